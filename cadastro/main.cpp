@@ -1,0 +1,129 @@
+// cadastro: asks for three employees and archives them in RH.txt, one line
+// each. RH.txt is changed only once all three have been typed.
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <system_error>
+
+struct funcionario {
+    char nome[31];
+    char dataN[11];
+    std::int32_t idade;
+    float salario;
+};
+
+const int TOTAL = 3;
+
+// Whether the file can be written, leaving it as it was: an existing file
+// keeps its bytes, and one made only for the test is removed again.
+bool podeGravar(const char* nome)
+{
+    std::error_code ec;
+    const bool existia = std::filesystem::exists(nome, ec);
+    if (ec) {
+        return false;
+    }
+    std::ofstream teste(nome, std::ios::out | std::ios::app);
+    const bool pode = teste.is_open();
+    teste.close();
+    if (pode && !existia) {
+        std::remove(nome);
+    }
+    return pode;
+}
+
+// Reads the rest of the line, storing at most tam - 1 characters and a
+// terminator; the rest of a longer line and the line end are discarded.
+// Fails only at the end of the input with nothing taken.
+bool leLinha(char* dest, std::size_t tam)
+{
+    std::size_t n = 0;
+    bool algo = false;
+    for (;;) {
+        const int c = std::cin.get();
+        if (c == std::char_traits<char>::eof()) {
+            break;
+        }
+        algo = true;
+        if (c == '\n') {
+            break;
+        }
+        if (n + 1 < tam) {
+            dest[n++] = static_cast<char>(c);
+        }
+    }
+    dest[n] = '\0';
+    return algo;
+}
+
+// Reads one word, storing at most tam - 1 characters and a terminator; the
+// rest of a longer word is discarded.
+bool lePalavra(char* dest, std::size_t tam)
+{
+    std::size_t n = 0;
+    std::cin >> std::ws;
+    for (;;) {
+        const int c = std::cin.peek();
+        if (c == std::char_traits<char>::eof() || std::isspace(c)) {
+            break;
+        }
+        std::cin.get();
+        if (n + 1 < tam) {
+            dest[n++] = static_cast<char>(c);
+        }
+    }
+    dest[n] = '\0';
+    return n > 0;
+}
+
+bool leFuncionario(funcionario& f)
+{
+    std::cout << "nome? ";
+    if (!leLinha(f.nome, sizeof f.nome)) {
+        return false;
+    }
+    std::cout << "data nascimento (dd/mm/aaaa)";
+    if (!lePalavra(f.dataN, sizeof f.dataN)) {
+        return false;
+    }
+    std::cout << "idade e salario ";
+    if (!(std::cin >> f.idade >> f.salario)) {
+        return false;
+    }
+    // Whatever follows the salary on its line is not part of the answer.
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return true;
+}
+
+int main()
+{
+    if (!podeGravar("RH.txt")) {
+        std::cout << "nao foi possivel gravar RH.txt" << std::endl;
+        return 0;
+    }
+
+    funcionario p[TOTAL] = {};
+    for (int i = 0; i < TOTAL; ++i) {
+        if (!leFuncionario(p[i])) {
+            std::cout << "entrada invalida: RH.txt nao foi alterado" << std::endl;
+            return 0;
+        }
+    }
+    std::cout << "Arquivando em RH :" << std::endl;
+
+    std::fstream arquivo("RH.txt", std::ios::in | std::ios::out | std::ios::trunc);
+    for (int i = 0; i < TOTAL; ++i) {
+        arquivo << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
+                << p[i].salario << std::endl;
+    }
+    arquivo.close();
+    if (arquivo.fail()) {
+        std::cout << "nao foi possivel gravar RH.txt" << std::endl;
+    }
+    return 0;
+}

@@ -1,0 +1,84 @@
+// distancia: asks for two points, shows them back and logs both and their
+// distance in pontos.txt. pontos.txt is changed only once both are typed.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+struct ponto {
+    float x;
+    float y;
+};
+
+// Whether the file can be written, leaving it as it was: an existing file
+// keeps its bytes, and one made only for the test is removed again.
+bool podeGravar(const char* nome)
+{
+    std::error_code ec;
+    const bool existia = std::filesystem::exists(nome, ec);
+    if (ec) {
+        return false;
+    }
+    std::ofstream teste(nome, std::ios::out | std::ios::app);
+    const bool pode = teste.is_open();
+    teste.close();
+    if (pode && !existia) {
+        std::remove(nome);
+    }
+    return pode;
+}
+
+// Computed in double from the single-precision coordinates; only the
+// result is rounded to single precision.
+float distanciaPontos(const ponto* p1, const ponto* p2)
+{
+    const double dx = static_cast<double>(p2->x) - static_cast<double>(p1->x);
+    const double dy = static_cast<double>(p2->y) - static_cast<double>(p1->y);
+    const double res = std::sqrt(dx * dx + dy * dy);
+    return static_cast<float>(res);
+}
+
+bool leCoordenada(const char* rotulo, float& v)
+{
+    std::cout << rotulo;
+    return static_cast<bool>(std::cin >> v);
+}
+
+bool lePonto(const char* rx, const char* ry, ponto& p)
+{
+    return leCoordenada(rx, p.x) && leCoordenada(ry, p.y);
+}
+
+int main()
+{
+    if (!podeGravar("pontos.txt")) {
+        std::cout << "nao foi possivel gravar pontos.txt" << std::endl;
+        return 0;
+    }
+
+    ponto a = {0, 0};
+    ponto b = {0, 0};
+    std::cout << "Entre com o primeiro ponto :" << std::endl;
+    bool lido = lePonto("x1 : ", "y1 : ", a);
+    if (lido) {
+        std::cout << std::endl << "Entre com o segundo ponto :" << std::endl;
+        lido = lePonto("x2 : ", "y2 : ", b);
+    }
+    if (!lido) {
+        std::cout << "entrada invalida: pontos.txt nao foi alterado" << std::endl;
+        return 0;
+    }
+    std::cout << "\nPonto a: " << "x = " << a.x << "  y = " << a.y;
+    std::cout << "\nPonto b: " << "x = " << b.x << "  y = " << b.y;
+
+    std::fstream arquivo("pontos.txt", std::ios::in | std::ios::out | std::ios::trunc);
+    arquivo << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
+            << distanciaPontos(&a, &b) << std::endl;
+    arquivo.close();
+    if (arquivo.fail()) {
+        std::cout << std::endl << "nao foi possivel gravar pontos.txt" << std::endl;
+    }
+    return 0;
+}
