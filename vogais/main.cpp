@@ -1,0 +1,51 @@
+// vogais: copies the first three lines of dados.txt to sem_vogal.txt with
+// every lowercase vowel replaced by an asterisk.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+const int LINHAS = 3;
+
+bool vogal(char c)
+{
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+void mascara(std::string& linha)
+{
+    for (char& c : linha) {
+        if (vogal(c)) {
+            c = '*';
+        }
+    }
+}
+
+int main()
+{
+    // Read only: dados.txt is never written, so a read-only one will do.
+    std::ifstream arquivo("dados.txt", std::ios::in);
+
+    // Whole lines, however long; a line past the end of the file is empty.
+    std::string linhas[LINHAS];
+    for (int i = 0; i < LINHAS && arquivo.is_open(); ++i) {
+        std::getline(arquivo, linhas[i]);
+        mascara(linhas[i]);
+    }
+    // A read error (dados.txt is a folder, say) is as good as no file.
+    if (!arquivo.is_open() || arquivo.bad()) {
+        std::cout << "dados.txt nao existe" << std::endl;
+        return 0;
+    }
+
+    std::fstream saida("sem_vogal.txt", std::ios::in | std::ios::out | std::ios::trunc);
+    for (int i = 0; i < LINHAS && saida.is_open(); ++i) {
+        saida << linhas[i] << std::endl;
+    }
+    const bool aberto = saida.is_open();
+    saida.close();
+    if (!aberto || saida.fail()) {
+        std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
+    }
+    arquivo.close();
+    return 0;
+}
