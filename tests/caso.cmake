@@ -8,8 +8,7 @@
 #   antes/    files of the working directory before the run (absent: none)
 #   saida     expected console output, byte for byte
 #   depois/   expected working directory after the run (absent: empty)
-#   windows   optional; first word "literal" (bytes are not translated to
-#             CR LF) or "nao" (case does not apply), then the reason
+#   windows   optional: "nao <reason>" leaves the case out of Windows runs
 #
 # With CRLF=ON (Windows builds) every line end of entrada, antes/, saida and
 # depois/ is given and expected as CR LF, as Windows text files have it.
@@ -30,15 +29,11 @@ if(CRLF)
   set(traduz ON)
   if(EXISTS "${CASO}/windows")
     file(STRINGS "${CASO}/windows" nota LIMIT_COUNT 1)
-    string(REGEX MATCH "^[a-z]+" modo "${nota}")
-    if(modo STREQUAL "nao")
-      message(STATUS "caso ignorado nesta plataforma: ${nota}")
-      return()
-    elseif(modo STREQUAL "literal")
-      set(traduz OFF)
-    else()
-      message(FATAL_ERROR "${CASO}/windows: esperava 'literal' ou 'nao', achei '${nota}'")
+    if(NOT nota MATCHES "^nao ")
+      message(FATAL_ERROR "${CASO}/windows: esperava 'nao <motivo>', achei '${nota}'")
     endif()
+    message(STATUS "caso ignorado nesta plataforma: ${nota}")
+    return()
   endif()
 endif()
 
