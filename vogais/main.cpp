@@ -38,12 +38,12 @@ int main()
     }
 
     std::fstream saida("sem_vogal.txt", std::ios::in | std::ios::out | std::ios::trunc);
-    for (int i = 0; i < LINHAS && saida.is_open(); ++i) {
+    for (int i = 0; i < LINHAS; ++i) {
         saida << linhas[i] << std::endl;
     }
-    const bool aberto = saida.is_open();
+    // Fails as well when sem_vogal.txt could not be opened.
     saida.close();
-    if (!aberto || saida.fail()) {
+    if (saida.fail()) {
         std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
     }
     arquivo.close();
