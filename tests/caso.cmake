@@ -3,6 +3,9 @@
 #   cmake -DPROGRAMA=<exe> -DCASO=<case folder> -DTRABALHO=<scratch folder>
 #         [-DEMULADOR=<launcher>] [-DCRLF=ON] [-DTEMPO_LIMITE=<s>] -P caso.cmake
 #
+# With -DTABELA=<table file>, CASO names a row of that table instead, which
+# is first laid out as a case folder (tabela.cmake).
+#
 # The case folder holds:
 #   entrada   typed input, fed on standard input (absent: empty input)
 #   antes/    files of the working directory before the run (absent: none)
@@ -22,6 +25,17 @@ foreach(var PROGRAMA CASO TRABALHO)
 endforeach()
 if(NOT DEFINED TEMPO_LIMITE)
   set(TEMPO_LIMITE 10)
+endif()
+
+file(REMOVE_RECURSE "${TRABALHO}")
+if(DEFINED TABELA)
+  include("${CMAKE_CURRENT_LIST_DIR}/tabela.cmake")
+  file(RELATIVE_PATH nomeTabela "${CMAKE_CURRENT_LIST_DIR}" "${TABELA}")
+  set(nomeCaso "tabela ${nomeTabela}, caso ${CASO}")
+  monta_caso("${TABELA}" "${CASO}" "${TRABALHO}/caso")
+  set(CASO "${TRABALHO}/caso")
+else()
+  set(nomeCaso "${CASO}")
 endif()
 
 if(CRLF)
@@ -114,7 +128,6 @@ function(compara rotulo esperado obtido)
   endif()
 endfunction()
 
-file(REMOVE_RECURSE "${TRABALHO}")
 set(dir "${TRABALHO}/dir")
 set(esp "${TRABALHO}/esperado")
 file(MAKE_DIRECTORY "${dir}" "${esp}")
@@ -197,6 +210,7 @@ foreach(item IN LISTS esperados)
 endforeach()
 
 if(falhas GREATER 0)
-  message(NOTICE "${relato}")
-  message(FATAL_ERROR "${CASO}: ${falhas} diferenca(s)")
+  # On a line of its own: FATAL_ERROR folds long texts.
+  message(NOTICE "${relato}\n${nomeCaso}: ${falhas} diferenca(s)")
+  message(FATAL_ERROR "o caso falhou")
 endif()
