@@ -1,13 +1,16 @@
 // cadastro: asks for three employees and archives them in RH.txt, one line
 // each. RH.txt is changed only once all three have been typed.
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <string>
 #include <system_error>
 
 struct funcionario {
@@ -81,6 +84,75 @@ bool lePalavra(char* dest, std::size_t tam)
     return n > 0;
 }
 
+// Takes the characters of a number read: an optional sign and digits (for a
+// real also one point and, after a digit, an exponent mark with its own
+// optional sign); it stops before the first that cannot continue the number.
+// Kept here because the libraries' own stream reads differ at the edges.
+void colheNumero(std::istream& in, bool real, std::string& num)
+{
+    num.clear();
+    in >> std::ws;
+    bool ponto = false, expoente = false, mantissa = false;
+    for (int c = in.peek();; c = in.peek()) {
+        if (c >= '0' && c <= '9') {
+            mantissa = true;
+        } else if (c == '+' || c == '-') {
+            if (!num.empty() && num.back() != 'e') {
+                return;
+            }
+        } else if (real && c == '.' && !ponto && !expoente) {
+            ponto = true;
+        } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
+            expoente = true;
+            c = 'e';
+        } else {
+            return;
+        }
+        num += static_cast<char>(c);
+        in.get();
+    }
+}
+
+// A 32-bit integer, or a failed read: a number that does not fit fails.
+bool leInteiro(std::istream& in, std::int32_t& v)
+{
+    std::string num;
+    colheNumero(in, false, num);
+    const bool menos = !num.empty() && num[0] == '-';
+    std::size_t i = (!num.empty() && (num[0] == '+' || menos)) ? 1 : 0;
+    std::int64_t x = 0;
+    const std::int64_t limite = std::int64_t{1} << 31;
+    for (; i < num.size() && x <= limite; ++i) {
+        x = x * 10 + (num[i] - '0');
+    }
+    if (menos) {
+        x = -x;
+    }
+    const bool cabe = x >= -limite && x < limite;
+    if (num.empty() || num.back() == '+' || num.back() == '-' || !cabe) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    v = static_cast<std::int32_t>(x);
+    return true;
+}
+
+// A single-precision float, or a failed read: a number too large for it fails, one too
+// small becomes the nearest value (0 or a subnormal), as strtof rounds it.
+bool leReal(std::istream& in, float& v)
+{
+    std::string num;
+    colheNumero(in, true, num);
+    char* fim = nullptr;
+    const float x = std::strtof(num.c_str(), &fim);
+    if (num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    v = x;
+    return true;
+}
+
 bool leFuncionario(funcionario& f)
 {
     std::cout << "nome? ";
@@ -92,7 +164,7 @@ bool leFuncionario(funcionario& f)
         return false;
     }
     std::cout << "idade e salario ";
-    if (!(std::cin >> f.idade >> f.salario)) {
+    if (!(leInteiro(std::cin, f.idade) && leReal(std::cin, f.salario))) {
         return false;
     }
     // Whatever follows the salary on its line is not part of the answer.

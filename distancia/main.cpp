@@ -2,9 +2,11 @@
 // distance in pontos.txt. pontos.txt is changed only once both are typed.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <system_error>
 
 struct ponto {
@@ -40,10 +42,55 @@ float distanciaPontos(const ponto* p1, const ponto* p2)
     return static_cast<float>(res);
 }
 
+// Takes the characters of a number read: an optional sign and digits (for a
+// real also one point and, after a digit, an exponent mark with its own
+// optional sign); it stops before the first that cannot continue the number.
+// Kept here because the libraries' own stream reads differ at the edges.
+void colheNumero(std::istream& in, bool real, std::string& num)
+{
+    num.clear();
+    in >> std::ws;
+    bool ponto = false, expoente = false, mantissa = false;
+    for (int c = in.peek();; c = in.peek()) {
+        if (c >= '0' && c <= '9') {
+            mantissa = true;
+        } else if (c == '+' || c == '-') {
+            if (!num.empty() && num.back() != 'e') {
+                return;
+            }
+        } else if (real && c == '.' && !ponto && !expoente) {
+            ponto = true;
+        } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
+            expoente = true;
+            c = 'e';
+        } else {
+            return;
+        }
+        num += static_cast<char>(c);
+        in.get();
+    }
+}
+
+// A single-precision float, or a failed read: a number too large for it fails, one too
+// small becomes the nearest value (0 or a subnormal), as strtof rounds it.
+bool leReal(std::istream& in, float& v)
+{
+    std::string num;
+    colheNumero(in, true, num);
+    char* fim = nullptr;
+    const float x = std::strtof(num.c_str(), &fim);
+    if (num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    v = x;
+    return true;
+}
+
 bool leCoordenada(const char* rotulo, float& v)
 {
     std::cout << rotulo;
-    return static_cast<bool>(std::cin >> v);
+    return leReal(std::cin, v);
 }
 
 bool lePonto(const char* rx, const char* ry, ponto& p)

@@ -1,11 +1,17 @@
 // obesos: reads the survey pesquisa.txt, shows how many children in it are
 // obese and rewrites homens.txt with the men of the survey.
-#include <algorithm>
-#include <charconv>
+//
+// The survey is scanned once, in blocks, and never held whole, so a survey
+// of any size runs in the same memory. The men's lines wait in a buffer of
+// fixed size, and beyond it in a temporary file, until the whole survey has
+// been checked: homens.txt is written only from a valid survey.
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,20 +26,28 @@ struct pessoa {
     double peso;
 };
 
-// The survey is read in large blocks: a stream read per field costs as
-// much as the rest of the program on a survey of millions of records.
-const std::size_t TAM_BLOCO = 1 << 16;
+// Bytes read from the survey at a time; the block grows only for a number
+// longer than half of it.
+const std::size_t TAM_BLOCO = 1 << 18;
 
-// The fewest bytes a record can take ("M1 1 1"), so that a count larger
-// than the file can hold never sizes the table.
-const std::uintmax_t MENOR_REGISTRO = 6;
+// The men's lines kept in memory before they move on to the temporary file.
+const std::size_t TAM_HOMENS = 1 << 23;
 
 struct leitor {
     std::ifstream* arquivo;
     std::vector<char> bloco;
-    std::size_t pos;
-    std::size_t fim;
-    bool erro;
+    std::size_t pos; // next byte to scan
+    std::size_t fim; // end of the bytes read
+    bool acabou;     // the file has no more bytes
+    bool erro;       // a read failed
+};
+
+// The men's lines: the newest in memory, the older ones in a temporary file.
+struct homensTxt {
+    std::string texto;
+    std::FILE* extra;
+    std::size_t limite; // of texto, before it moves on to extra
+    bool erro;          // extra could not be written
 };
 
 int GrauObesidade(double massa, double altura)
@@ -55,218 +69,405 @@ int GrauObesidade(double massa, double altura)
     return 3; // above 40, or not a number
 }
 
-bool recarrega(leitor& l)
+// Blank, tab, line end, vertical tab, form feed or carriage return.
+bool branco(char c)
 {
-    if (!*l.arquivo) {
-        return false;
-    }
-    l.arquivo->read(l.bloco.data(), static_cast<std::streamsize>(l.bloco.size()));
-    l.pos = 0;
-    l.fim = static_cast<std::size_t>(l.arquivo->gcount());
-    if (l.arquivo->bad()) {
-        l.erro = true;
-        l.fim = 0;
-    }
-    return l.fim > 0;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Next byte without taking it, or -1 at the end of the file.
-int espia(leitor& l)
-{
-    if (l.pos == l.fim && !recarrega(l)) {
-        return -1;
-    }
-    return static_cast<unsigned char>(l.bloco[l.pos]);
-}
-
-bool branco(int c)
-{
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool digito(int c)
+bool digito(char c)
 {
     return c >= '0' && c <= '9';
 }
 
+// Moves the bytes not yet scanned to the front of the block and reads on
+// after them. False when nothing more could be read.
+bool recarrega(leitor& l)
+{
+    if (l.acabou) {
+        return false;
+    }
+    const std::size_t resto = l.fim - l.pos;
+    std::memmove(l.bloco.data(), l.bloco.data() + l.pos, resto);
+    l.pos = 0;
+    l.fim = resto;
+    if (resto > l.bloco.size() / 2) {
+        l.bloco.resize(l.bloco.size() * 2);
+    }
+    l.arquivo->read(l.bloco.data() + resto, static_cast<std::streamsize>(l.bloco.size() - resto));
+    const std::size_t lidos = static_cast<std::size_t>(l.arquivo->gcount());
+    l.fim += lidos;
+    if (l.arquivo->bad()) {
+        l.erro = true;
+    }
+    if (!*l.arquivo) {
+        l.acabou = true;
+    }
+    return lidos > 0;
+}
+
 void pulaBrancos(leitor& l)
 {
-    for (;;) {
-        while (l.pos < l.fim) {
-            if (!branco(static_cast<unsigned char>(l.bloco[l.pos]))) {
-                return;
-            }
+    do {
+        while (l.pos < l.fim && branco(l.bloco[l.pos])) {
             ++l.pos;
         }
-        if (!recarrega(l)) {
-            return;
-        }
-    }
+    } while (l.pos == l.fim && recarrega(l));
 }
 
 bool leCaractere(leitor& l, char& c)
 {
     pulaBrancos(l);
-    if (espia(l) < 0) {
+    if (l.pos == l.fim) {
         return false;
     }
     c = l.bloco[l.pos++];
     return true;
 }
 
-// Takes the characters that can form a number: an optional sign, digits,
-// for a real also one point and, after a digit, one exponent mark with its
-// own optional sign. It stops before the first one that cannot continue.
-void colheNumero(leitor& l, bool real, std::string& num)
+// End of the text of the number that starts at p: an optional sign and
+// digits (for a real also one point and, after a digit, an exponent mark
+// with its own optional sign). It stops before the first character that
+// cannot continue the number, or at fim.
+const char* fimNumero(const char* p, const char* fim, bool real)
 {
-    num.clear();
-    pulaBrancos(l);
-    int c = espia(l);
-    if (c == '+' || c == '-') {
-        num += static_cast<char>(c);
-        ++l.pos;
-    }
+    const char* ini = p;
     bool ponto = false, expoente = false, mantissa = false;
-    for (;;) {
-        c = espia(l);
+    for (; p < fim; ++p) {
+        const char c = *p;
         if (digito(c)) {
             mantissa = true;
-        } else if (!real) {
-            return;
-        } else if (c == '.' && !ponto && !expoente) {
-            ponto = true;
-        } else if ((c == 'e' || c == 'E') && !expoente && mantissa) {
-            expoente = true;
-            num += 'e';
-            ++l.pos;
-            c = espia(l);
-            if (c != '+' && c != '-') {
-                continue;
+        } else if (c == '+' || c == '-') {
+            if (p != ini && p[-1] != 'e' && p[-1] != 'E') {
+                break;
             }
+        } else if (real && c == '.' && !ponto && !expoente) {
+            ponto = true;
+        } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
+            expoente = true;
         } else {
+            break;
+        }
+    }
+    return p;
+}
+
+// The text [ini, fim) of the next number, read on while it runs to the end
+// of the bytes read, so that no number is cut at a block boundary. Valid
+// until the next read from l.
+void colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
+{
+    pulaBrancos(l);
+    for (;;) {
+        const char* p = l.bloco.data() + l.pos;
+        const std::size_t n =
+            static_cast<std::size_t>(fimNumero(p, l.bloco.data() + l.fim, real) - p);
+        if (l.pos + n < l.fim || !recarrega(l)) {
+            ini = l.bloco.data() + l.pos;
+            fim = ini + n;
+            l.pos += n;
             return;
         }
-        num += static_cast<char>(c);
-        ++l.pos;
     }
 }
 
-// A leading plus is part of the number read, but not of from_chars.
-const char* semMais(const std::string& num)
+// A 32-bit integer, the whole text: a number that does not fit fails.
+bool inteiro(const char* p, const char* fim, std::int32_t& v)
 {
-    const char* s = num.data();
-    return (!num.empty() && *s == '+') ? s + 1 : s;
-}
-
-bool leInteiro(leitor& l, std::string& num, std::int32_t& v)
-{
-    colheNumero(l, false, num);
-    const char* fim = num.data() + num.size();
-    const std::from_chars_result r = std::from_chars(semMais(num), fim, v);
-    return r.ec == std::errc() && r.ptr == fim;
-}
-
-// The whole text must be the number. Out of range: too large fails, too
-// small is taken as the nearest value, as strtod rounds it.
-bool leReal(leitor& l, std::string& num, double& v)
-{
-    colheNumero(l, true, num);
-    const char* fim = num.data() + num.size();
-    const std::from_chars_result r = std::from_chars(semMais(num), fim, v);
-    if (r.ptr != fim) {
+    const bool menos = p < fim && *p == '-';
+    if (p < fim && (*p == '+' || menos)) {
+        ++p;
+    }
+    if (p == fim) {
         return false;
     }
-    if (r.ec == std::errc::result_out_of_range) {
-        v = std::strtod(num.c_str(), nullptr);
-        return !std::isinf(v);
+    const std::int64_t limite = std::int64_t{1} << 31;
+    std::int64_t x = 0;
+    for (; p < fim; ++p) {
+        x = x * 10 + (*p - '0');
+        if (x > limite) {
+            return false;
+        }
     }
-    return r.ec == std::errc();
+    if (!menos && x == limite) {
+        return false;
+    }
+    v = static_cast<std::int32_t>(menos ? -x : x);
+    return true;
 }
 
-bool leRegistro(leitor& l, std::string& num, pessoa& reg)
+// Every power of ten up to 1e22 is held exactly by a double.
+const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Fast path, on the bytes read: a number of digits with at most one point,
+// after an optional sign. When its digits, without the point, form an
+// integer of at most 2^53 and it has at most 22 decimals, that integer and
+// the power of ten are both exact doubles, so one correctly rounded division
+// gives the correctly rounded value (not where intermediates are wider than
+// double, as on x87). Returns the end of its text, or nullptr for any other
+// number (an exponent, more digits, one that may go on past the bytes read):
+// the general path reads that one.
+const char* realRapido(const char* p, const char* fim, double& v)
 {
-    return leCaractere(l, reg.sexo) && leInteiro(l, num, reg.idade)
-        && leReal(l, num, reg.altura) && leReal(l, num, reg.peso);
+    if (FLT_EVAL_METHOD != 0) {
+        return nullptr;
+    }
+    const bool menos = p < fim && *p == '-';
+    if (p < fim && (*p == '+' || menos)) {
+        ++p;
+    }
+    std::uint64_t m = 0; // wraps harmlessly past 19 digits, which are refused
+    std::size_t digitos = 0, escala = 0;
+    bool ponto = false;
+    for (; p < fim; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (d <= 9) {
+            m = m * 10 + d;
+            ++digitos;
+            escala += ponto ? 1 : 0;
+        } else if (*p == '.' && !ponto) {
+            ponto = true;
+        } else {
+            break;
+        }
+    }
+    if (p == fim || *p == 'e' || *p == 'E' || digitos == 0 || digitos > 19
+        || m > (std::uint64_t{1} << 53) || escala > 22) {
+        return nullptr;
+    }
+    const double r = static_cast<double>(m);
+    const double res = (escala > 0) ? r / POTENCIAS[escala] : r;
+    v = menos ? -res : res;
+    return p;
 }
 
-// Appends a number to the line as the stream would write it by default.
-void anexa(char*& p, char* fim, double v)
+// Any other number, through the C library: the whole text must be the
+// number; too large fails, too small is taken as the nearest value.
+bool realGeral(const char* p, const char* fim, std::string& num, double& v)
 {
-    p = std::to_chars(p, fim, v, std::chars_format::general, 6).ptr;
+    num.assign(p, fim);
+    char* resto = nullptr;
+    v = std::strtod(num.c_str(), &resto);
+    return !num.empty() && resto == num.c_str() + num.size() && !std::isinf(v);
 }
 
-void anexa(char*& p, char* fim, std::int32_t v)
+bool leInteiro(leitor& l, std::int32_t& v)
 {
-    p = std::to_chars(p, fim, v).ptr;
+    const char* ini = nullptr;
+    const char* fim = nullptr;
+    colheNumero(l, false, ini, fim);
+    return inteiro(ini, fim, v);
 }
 
-bool gravaHomens(const std::vector<pessoa>& dados, std::int32_t homens)
+// The text of the number read stays in [ini, fim) for the men's line.
+bool leReal(leitor& l, std::string& num, double& v, const char*& ini, const char*& fim)
 {
+    pulaBrancos(l);
+    ini = l.bloco.data() + l.pos;
+    fim = realRapido(ini, l.bloco.data() + l.fim, v);
+    if (fim) {
+        l.pos += static_cast<std::size_t>(fim - ini);
+        return true;
+    }
+    colheNumero(l, true, ini, fim);
+    return realGeral(ini, fim, num, v);
+}
+
+void anexaInteiro(std::string& s, std::int32_t v)
+{
+    char num[12];
+    char* p = num + sizeof num;
+    std::uint32_t u = static_cast<std::uint32_t>(v);
+    if (v < 0) {
+        u = 0u - u;
+    }
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) {
+        *--p = '-';
+    }
+    s.append(p, static_cast<std::size_t>(num + sizeof num - p));
+}
+
+// Fast path: a number typed as a plain decimal (digits and at most one
+// point; no sign, no exponent, no superfluous leading zero) with at most six
+// significant digits, valued 0 or from 1e-4 up to below 1e6, is shown by the
+// general format as typed, less the zeros that end its fraction and then a
+// point left last: the nearest double rounds back to it at six digits.
+// False when the text is not such a number.
+bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
+{
+    const char* q = p;
+    while (q < fim && digito(*q)) {
+        ++q;
+    }
+    const std::size_t inteiros = static_cast<std::size_t>(q - p);
+    if (inteiros == 0 || (*p == '0' && inteiros > 1)) {
+        return false;
+    }
+    // Significant digits, and the zeros that come before them (0.000d is
+    // 1e-4 at the least: the integer zero and three more).
+    std::size_t significativos = (*p == '0') ? 0 : inteiros;
+    std::size_t zeros = inteiros - significativos;
+    const char* mostra = q; // end of what is shown
+    if (q < fim && *q++ != '.') {
+        return false;
+    }
+    for (const char* r = q; r < fim; ++r) {
+        if (!digito(*r)) {
+            return false;
+        }
+        if (*r != '0') {
+            mostra = r + 1;
+        }
+    }
+    for (; q < mostra; ++q) {
+        if (significativos == 0 && *q == '0') {
+            ++zeros;
+        } else {
+            ++significativos;
+        }
+    }
+    if (significativos > 6 || (significativos > 0 && zeros > 4)) {
+        return false;
+    }
+    s.append(p, static_cast<std::size_t>(mostra - p));
+    return true;
+}
+
+// Any other number in the general format, as a stream writes it by default.
+void anexaReal(std::string& s, const char* ini, const char* fim, double v)
+{
+    if (anexaComoDigitado(s, ini, fim)) {
+        return;
+    }
+    char num[32];
+    const int n = std::snprintf(num, sizeof num, "%.6g", v);
+    s.append(num, static_cast<std::size_t>(n));
+}
+
+// Moves the men's lines in memory on to the temporary file, made at the
+// first need; where none can be made, they stay in memory.
+void despeja(homensTxt& h)
+{
+    if (!h.extra) {
+        h.extra = std::tmpfile();
+        if (!h.extra) {
+            h.limite = static_cast<std::size_t>(-1);
+            return;
+        }
+    }
+    if (std::fwrite(h.texto.data(), 1, h.texto.size(), h.extra) != h.texto.size()) {
+        h.erro = true;
+    }
+    h.texto.clear();
+}
+
+// Reads one record; a man's line goes to h as its fields are read.
+bool leRegistro(leitor& l, std::string& num, pessoa& reg, homensTxt& h)
+{
+    const char* ini = nullptr;
+    const char* fim = nullptr;
+    if (!leCaractere(l, reg.sexo) || !leInteiro(l, reg.idade)) {
+        return false;
+    }
+    const bool homem = reg.sexo == 'M';
+    if (homem) {
+        h.texto += "M ";
+        anexaInteiro(h.texto, reg.idade);
+    }
+    if (!leReal(l, num, reg.altura, ini, fim)) {
+        return false;
+    }
+    if (homem) {
+        h.texto += ' ';
+        anexaReal(h.texto, ini, fim, reg.altura);
+    }
+    if (!leReal(l, num, reg.peso, ini, fim)) {
+        return false;
+    }
+    if (homem) {
+        h.texto += ' ';
+        anexaReal(h.texto, ini, fim, reg.peso);
+        h.texto += '\n';
+        if (h.texto.size() >= h.limite) {
+            despeja(h);
+        }
+    }
+    return true;
+}
+
+bool gravaHomens(homensTxt& h, std::int32_t homens)
+{
+    // A men's file that cannot be whole is not begun.
+    if (h.erro || (h.extra && std::fflush(h.extra) != 0)) {
+        return false;
+    }
     std::ofstream arquivo("homens.txt", std::ios::out | std::ios::trunc);
     if (!arquivo.is_open()) {
         return false;
     }
-    // Room for a sex, an age and two numbers of at most 12 characters.
-    char linha[64];
-    char* const fimLinha = linha + sizeof linha;
-    char* p = linha;
-    anexa(p, fimLinha, homens);
-    *p++ = '\n';
-    arquivo.write(linha, p - linha);
-    for (const pessoa& reg : dados) {
-        if (reg.sexo != 'M') {
-            continue;
+    std::string linha;
+    anexaInteiro(linha, homens);
+    linha += '\n';
+    arquivo << linha;
+    if (h.extra) {
+        std::rewind(h.extra);
+        std::vector<char> pedaco(TAM_BLOCO);
+        std::size_t n = 0;
+        while ((n = std::fread(pedaco.data(), 1, pedaco.size(), h.extra)) > 0) {
+            arquivo.write(pedaco.data(), static_cast<std::streamsize>(n));
         }
-        p = linha;
-        *p++ = reg.sexo;
-        *p++ = ' ';
-        anexa(p, fimLinha, reg.idade);
-        *p++ = ' ';
-        anexa(p, fimLinha, reg.altura);
-        *p++ = ' ';
-        anexa(p, fimLinha, reg.peso);
-        *p++ = '\n';
-        arquivo.write(linha, p - linha);
+        if (std::ferror(h.extra)) {
+            arquivo.setstate(std::ios::failbit);
+        }
     }
+    arquivo << h.texto;
     arquivo.close();
     return !arquivo.fail();
 }
 
 int main()
 {
+    // A folder opens as a file on some systems and not on others: either
+    // way it is no survey.
+    std::error_code ec;
+    if (std::filesystem::is_directory("pesquisa.txt", ec)) {
+        std::cout << "pesquisa.txt nao existe" << std::endl;
+        return 0;
+    }
     // Read only: the survey is never written, so a read-only one will do.
     std::ifstream arquivo("pesquisa.txt", std::ios::in);
     if (!arquivo.is_open()) {
         std::cout << "pesquisa.txt nao existe" << std::endl;
         return 0;
     }
-    leitor l{&arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false};
+    leitor l{&arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false};
+    homensTxt h{std::string(), nullptr, TAM_HOMENS, false};
+    h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
     std::string num;
 
     std::int32_t qtd = 0;
-    const bool qtdLida = leInteiro(l, num, qtd);
+    const bool qtdLida = leInteiro(l, qtd);
 
-    std::vector<pessoa> dados;
     std::int32_t homens = 0;
+    std::int32_t criancasObesas = 0;
     std::int32_t invalido = 0;
-    if (qtdLida && qtd > 0) {
-        std::error_code ec;
-        const std::uintmax_t tam = std::filesystem::file_size("pesquisa.txt", ec);
-        if (!ec) {
-            const std::uintmax_t cabem = tam / MENOR_REGISTRO + 1;
-            dados.reserve(static_cast<std::size_t>(
-                std::min<std::uintmax_t>(static_cast<std::uintmax_t>(qtd), cabem)));
+    pessoa reg{};
+    for (std::int32_t i = 0; qtdLida && i < qtd; ++i) {
+        if (!leRegistro(l, num, reg, h)) {
+            invalido = i + 1;
+            break;
         }
-        pessoa reg{};
-        for (std::int32_t i = 0; i < qtd; ++i) {
-            if (!leRegistro(l, num, reg)) {
-                invalido = i + 1;
-                break;
-            }
-            dados.push_back(reg);
-            if (reg.sexo == 'M') {
-                ++homens;
-            }
+        if (reg.sexo == 'M') {
+            ++homens;
+        }
+        if (reg.idade < 13 && GrauObesidade(reg.peso, reg.altura) >= 1) {
+            ++criancasObesas;
         }
     }
     arquivo.close();
@@ -274,27 +475,18 @@ int main()
     // A survey that cannot be read says so and leaves homens.txt as it was.
     if (l.erro) {
         std::cout << "pesquisa.txt nao existe" << std::endl;
-        return 0;
-    }
-    if (!qtdLida) {
+    } else if (!qtdLida) {
         std::cout << "pesquisa.txt: quantidade invalida" << std::endl;
-        return 0;
-    }
-    if (invalido > 0) {
+    } else if (invalido > 0) {
         std::cout << "pesquisa.txt: registro " << invalido << " invalido" << std::endl;
-        return 0;
-    }
-
-    std::int32_t criancasObesas = 0;
-    for (const pessoa& reg : dados) {
-        if (reg.idade < 13 && GrauObesidade(reg.peso, reg.altura) >= 1) {
-            ++criancasObesas;
+    } else {
+        std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
+        if (!gravaHomens(h, homens)) {
+            std::cout << "nao foi possivel gravar homens.txt" << std::endl;
         }
     }
-    std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
-
-    if (!gravaHomens(dados, homens)) {
-        std::cout << "nao foi possivel gravar homens.txt" << std::endl;
+    if (h.extra) {
+        std::fclose(h.extra);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <string>
 
 // 64-bit terms hold every product of two 32-bit integers exactly.
 struct racional {
@@ -48,6 +49,59 @@ racional devolveQuocienteRacional(racional a, racional b)
     return devolveRacional(a.p * b.q, a.q * b.p);
 }
 
+// Takes the characters of a number read: an optional sign and digits (for a
+// real also one point and, after a digit, an exponent mark with its own
+// optional sign); it stops before the first that cannot continue the number.
+// Kept here because the libraries' own stream reads differ at the edges.
+void colheNumero(std::istream& in, bool real, std::string& num)
+{
+    num.clear();
+    in >> std::ws;
+    bool ponto = false, expoente = false, mantissa = false;
+    for (int c = in.peek();; c = in.peek()) {
+        if (c >= '0' && c <= '9') {
+            mantissa = true;
+        } else if (c == '+' || c == '-') {
+            if (!num.empty() && num.back() != 'e') {
+                return;
+            }
+        } else if (real && c == '.' && !ponto && !expoente) {
+            ponto = true;
+        } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
+            expoente = true;
+            c = 'e';
+        } else {
+            return;
+        }
+        num += static_cast<char>(c);
+        in.get();
+    }
+}
+
+// A 32-bit integer, or a failed read: a number that does not fit fails.
+bool leInteiro(std::istream& in, std::int32_t& v)
+{
+    std::string num;
+    colheNumero(in, false, num);
+    const bool menos = !num.empty() && num[0] == '-';
+    std::size_t i = (!num.empty() && (num[0] == '+' || menos)) ? 1 : 0;
+    std::int64_t x = 0;
+    const std::int64_t limite = std::int64_t{1} << 31;
+    for (; i < num.size() && x <= limite; ++i) {
+        x = x * 10 + (num[i] - '0');
+    }
+    if (menos) {
+        x = -x;
+    }
+    const bool cabe = x >= -limite && x < limite;
+    if (num.empty() || num.back() == '+' || num.back() == '-' || !cabe) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    v = static_cast<std::int32_t>(x);
+    return true;
+}
+
 void mostraRacional(const char* rotulo, racional r)
 {
     std::cout << std::endl << rotulo << r.p << "/" << r.q << std::endl;
@@ -58,7 +112,8 @@ int main()
     std::int32_t i1 = 0, j1 = 0, i2 = 0, j2 = 0;
 
     std::cout << "Entre com 4 numeros inteiros, <> 0 : ";
-    if (!(std::cin >> i1 >> j1 >> i2 >> j2)) {
+    if (!(leInteiro(std::cin, i1) && leInteiro(std::cin, j1) && leInteiro(std::cin, i2)
+          && leInteiro(std::cin, j2))) {
         std::cout << "entrada invalida" << std::endl;
         return 0;
     }

@@ -2,7 +2,9 @@
 // lies strictly within a relative tolerance of the number.
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 // Steps allowed once the estimate has stopped going down: enough to pass
 // the few doubles next to the root where it then moves.
@@ -69,17 +71,62 @@ double newton(double X, double erro)
     return std::ldexp(res, k);
 }
 
+// Takes the characters of a number read: an optional sign and digits (for a
+// real also one point and, after a digit, an exponent mark with its own
+// optional sign); it stops before the first that cannot continue the number.
+// Kept here because the libraries' own stream reads differ at the edges.
+void colheNumero(std::istream& in, bool real, std::string& num)
+{
+    num.clear();
+    in >> std::ws;
+    bool ponto = false, expoente = false, mantissa = false;
+    for (int c = in.peek();; c = in.peek()) {
+        if (c >= '0' && c <= '9') {
+            mantissa = true;
+        } else if (c == '+' || c == '-') {
+            if (!num.empty() && num.back() != 'e') {
+                return;
+            }
+        } else if (real && c == '.' && !ponto && !expoente) {
+            ponto = true;
+        } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
+            expoente = true;
+            c = 'e';
+        } else {
+            return;
+        }
+        num += static_cast<char>(c);
+        in.get();
+    }
+}
+
+// A double, or a failed read: a number too large for it fails, one too
+// small becomes the nearest value (0 or a subnormal), as strtod rounds it.
+bool leReal(std::istream& in, double& v)
+{
+    std::string num;
+    colheNumero(in, true, num);
+    char* fim = nullptr;
+    const double x = std::strtod(num.c_str(), &fim);
+    if (num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    v = x;
+    return true;
+}
+
 int main()
 {
     double x = 0;
     double erro = 0;
     std::cout << "Qual o valor de x? ";
-    if (!(std::cin >> x)) {
+    if (!leReal(std::cin, x)) {
         std::cout << "entrada invalida" << std::endl;
         return 0;
     }
     std::cout << "Qual a aproximacao? ";
-    if (!(std::cin >> erro)) {
+    if (!leReal(std::cin, erro)) {
         std::cout << "entrada invalida" << std::endl;
         return 0;
     }

@@ -1,8 +1,10 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 const int LINHAS = 3;
 
@@ -22,8 +24,14 @@ void mascara(std::string& linha)
 
 int main()
 {
-    // Read only: dados.txt is never written, so a read-only one will do.
-    std::ifstream arquivo("dados.txt", std::ios::in);
+    // Read only: dados.txt is never written, so a read-only one will do. A
+    // folder opens as a file on some systems and not on others: either way
+    // it cannot be read.
+    std::ifstream arquivo;
+    std::error_code ec;
+    if (!std::filesystem::is_directory("dados.txt", ec)) {
+        arquivo.open("dados.txt", std::ios::in);
+    }
 
     // Whole lines, however long; a line past the end of the file is empty.
     std::string linhas[LINHAS];
