@@ -12,6 +12,8 @@
 #   saida     expected console output, byte for byte
 #   depois/   expected working directory after the run (absent: empty)
 #   windows   optional: "nao <reason>" leaves the case out of Windows runs
+#   monta.cmake  optional: a script that lays out the rest of the case, run
+#             in a copy of the folder (CASO is that copy)
 #
 # With CRLF=ON (Windows builds) every line end of entrada, antes/, saida and
 # depois/ is given and expected as CR LF, as Windows text files have it.
@@ -34,6 +36,13 @@ if(DEFINED TABELA)
   set(nomeCaso "tabela ${nomeTabela}, caso ${CASO}")
   monta_caso("${TABELA}" "${CASO}" "${TRABALHO}/caso")
   set(CASO "${TRABALHO}/caso")
+elseif(EXISTS "${CASO}/monta.cmake")
+  # A case too large to keep in git: its script lays out the rest of it.
+  set(nomeCaso "${CASO}")
+  file(COPY "${CASO}/" DESTINATION "${TRABALHO}/caso")
+  set(CASO "${TRABALHO}/caso")
+  include("${CASO}/monta.cmake")
+  file(REMOVE "${CASO}/monta.cmake")
 else()
   set(nomeCaso "${CASO}")
 endif()
@@ -117,9 +126,9 @@ endfunction()
 
 # Compares two files byte for byte; a mismatch goes to the report.
 function(compara rotulo esperado obtido)
-  file(READ "${esperado}" a HEX)
-  file(READ "${obtido}" b HEX)
-  if(NOT a STREQUAL b)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${esperado}" "${obtido}"
+    RESULT_VARIABLE diferem OUTPUT_QUIET ERROR_QUIET)
+  if(diferem)
     mostra("${esperado}" ta)
     mostra("${obtido}" tb)
     falha("${rotulo} difere.\n--- esperado, ${ta}\n--- obtido, ${tb}")
