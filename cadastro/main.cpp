@@ -40,12 +40,53 @@ bool podeGravar(const char* nome)
     return pode;
 }
 
-// Reads the rest of the line, storing at most tam - 1 characters and a
-// terminator; the rest of a longer line and the line end are discarded.
-// Fails only at the end of the input with nothing taken.
+bool continuacaoUtf8(int c)
+{
+    return c >= 0x80 && c <= 0xBF;
+}
+
+// Continuation bytes that a UTF-8 lead byte needs; 0 for any other byte.
+int continuacoesUtf8(unsigned char c)
+{
+    if (c >= 0xC2 && c <= 0xDF) {
+        return 1;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        return 2;
+    }
+    return (c >= 0xF0 && c <= 0xF4) ? 3 : 0;
+}
+
+// Where to end a field cut at n bytes, seguinte being the first byte left
+// out (EOF if none): a UTF-8 character begun in the last kept bytes and
+// continued by seguinte is dropped whole rather than kept in half. Text that
+// is not UTF-8 is cut as it comes.
+std::size_t fimDoCorte(const char* texto, std::size_t n, int seguinte)
+{
+    if (!continuacaoUtf8(seguinte)) {
+        return n;
+    }
+    std::size_t i = n;
+    int seguidas = 0;
+    while (i > 0 && seguidas < 3 && continuacaoUtf8(static_cast<unsigned char>(texto[i - 1]))) {
+        --i;
+        ++seguidas;
+    }
+    if (i > 0 && seguidas < continuacoesUtf8(static_cast<unsigned char>(texto[i - 1]))) {
+        return i - 1;
+    }
+    return n;
+}
+
+// Reads the rest of the line, storing at most tam - 1 bytes, never half a
+// UTF-8 character, and a terminator; the rest of a longer line and the line
+// end are discarded. A CR right before the line end belongs to the line end
+// (a Windows line typed or piped on another system). Fails only at the end
+// of the input with nothing taken.
 bool leLinha(char* dest, std::size_t tam)
 {
     std::size_t n = 0;
+    int seguinte = std::char_traits<char>::eof();
     bool algo = false;
     for (;;) {
         const int c = std::cin.get();
@@ -56,19 +97,25 @@ bool leLinha(char* dest, std::size_t tam)
         if (c == '\n') {
             break;
         }
+        if (c == '\r' && std::cin.peek() == '\n') {
+            continue; // the line end follows
+        }
         if (n + 1 < tam) {
             dest[n++] = static_cast<char>(c);
+        } else if (seguinte == std::char_traits<char>::eof()) {
+            seguinte = c;
         }
     }
-    dest[n] = '\0';
+    dest[fimDoCorte(dest, n, seguinte)] = '\0';
     return algo;
 }
 
-// Reads one word, storing at most tam - 1 characters and a terminator; the
-// rest of a longer word is discarded.
+// Reads one word, storing at most tam - 1 bytes, never half a UTF-8
+// character, and a terminator; the rest of a longer word is discarded.
 bool lePalavra(char* dest, std::size_t tam)
 {
     std::size_t n = 0;
+    int seguinte = std::char_traits<char>::eof();
     std::cin >> std::ws;
     for (;;) {
         const int c = std::cin.peek();
@@ -78,9 +125,11 @@ bool lePalavra(char* dest, std::size_t tam)
         std::cin.get();
         if (n + 1 < tam) {
             dest[n++] = static_cast<char>(c);
+        } else if (seguinte == std::char_traits<char>::eof()) {
+            seguinte = c;
         }
     }
-    dest[n] = '\0';
+    dest[fimDoCorte(dest, n, seguinte)] = '\0';
     return n > 0;
 }
 
