@@ -13,12 +13,16 @@
 #   depois/   expected working directory after the run (absent: empty)
 #   windows   optional: "nao <reason>" leaves the case out of Windows runs
 #   monta.cmake  optional: a script that lays out the rest of the case, run
-#             in a copy of the folder (CASO is that copy)
+#             in a copy of the folder (CASO is that copy, PROJETO the
+#             project's folder)
 #
 # With CRLF=ON (Windows builds) every line end of entrada, antes/, saida and
 # depois/ is given and expected as CR LF, as Windows text files have it.
 
 cmake_minimum_required(VERSION 3.21)
+
+# The project's folder, for cases that take their files from examples/.
+get_filename_component(PROJETO "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 foreach(var PROGRAMA CASO TRABALHO)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")

@@ -1,0 +1,2 @@
+# The sample session of examples/, so that it never goes stale.
+file(COPY_FILE "${PROJETO}/examples/distancia.txt" "${CASO}/entrada")
