@@ -211,7 +211,7 @@ const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // the general path reads that one.
 const char* realRapido(const char* p, const char* fim, double& v)
 {
-    if (FLT_EVAL_METHOD != 0) {
+    if constexpr (FLT_EVAL_METHOD != 0) {
         return nullptr;
     }
     const bool menos = p < fim && *p == '-';
