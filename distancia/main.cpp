@@ -71,8 +71,9 @@ void colheNumero(std::istream& in, bool real, std::string& num)
     }
 }
 
-// A single-precision float, or a failed read: a number too large for it fails, one too
-// small becomes the nearest value (0 or a subnormal), as strtof rounds it.
+// A single-precision float, or a failed read: a number too large for it
+// fails, one too small becomes the nearest value (0 or a subnormal), as
+// strtof rounds it.
 bool leReal(std::istream& in, float& v)
 {
     std::string num;

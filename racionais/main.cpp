@@ -85,6 +85,7 @@ bool leInteiro(std::istream& in, std::int32_t& v)
     colheNumero(in, false, num);
     const bool menos = !num.empty() && num[0] == '-';
     std::size_t i = (!num.empty() && (num[0] == '+' || menos)) ? 1 : 0;
+    const bool digitos = i < num.size();
     std::int64_t x = 0;
     const std::int64_t limite = std::int64_t{1} << 31;
     for (; i < num.size() && x <= limite; ++i) {
@@ -94,7 +95,7 @@ bool leInteiro(std::istream& in, std::int32_t& v)
         x = -x;
     }
     const bool cabe = x >= -limite && x < limite;
-    if (num.empty() || num.back() == '+' || num.back() == '-' || !cabe) {
+    if (!digitos || !cabe) {
         in.setstate(std::ios::failbit);
         return false;
     }
