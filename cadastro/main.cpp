@@ -17,7 +17,7 @@ struct funcionario {
     char nome[31];
     char dataN[11];
     std::int32_t idade;
-    float salario;
+    double salario;
 };
 
 const int TOTAL = 3;
@@ -55,6 +55,20 @@ int continuacoesUtf8(unsigned char c)
         return 2;
     }
     return (c >= 0xF0 && c <= 0xF4) ? 3 : 0;
+}
+
+// The salary in the general format, with six significant digits where they
+// read back as the salary held, and otherwise with the fewest more that do:
+// a salary is kept to the cent, and one of six digits is written as ever.
+std::string textoSalario(double salario)
+{
+    char num[32];
+    for (int digitos = 6;; ++digitos) {
+        std::snprintf(num, sizeof num, "%.*g", digitos, salario);
+        if (digitos == 17 || std::strtod(num, nullptr) == salario) {
+            return num;
+        }
+    }
 }
 
 // Where to end a field cut at n bytes, seguinte being the first byte left
@@ -133,11 +147,19 @@ bool lePalavra(char* dest, std::size_t tam)
     return n > 0;
 }
 
+// A decimal mark: a point or, as Portuguese writes it, a comma.
+bool marca(int c)
+{
+    return c == '.' || c == ',';
+}
+
 // Takes the characters of a number read: an optional sign and digits (for a
-// real also one point and, after a digit, an exponent mark with its own
-// optional sign); it stops before the first that cannot continue the number.
+// real also one decimal mark, kept as a point, and, after a digit, an
+// exponent mark with its own optional sign); it stops before the first that
+// cannot continue the number. False when that one is a decimal mark, so that
+// 2.500,50 or an age of 10.5 is refused rather than read as two numbers.
 // Kept here because the libraries' own stream reads differ at the edges.
-void colheNumero(std::istream& in, bool real, std::string& num)
+bool colheNumero(std::istream& in, bool real, std::string& num)
 {
     num.clear();
     in >> std::ws;
@@ -147,15 +169,16 @@ void colheNumero(std::istream& in, bool real, std::string& num)
             mantissa = true;
         } else if (c == '+' || c == '-') {
             if (!num.empty() && num.back() != 'e') {
-                return;
+                return true;
             }
-        } else if (real && c == '.' && !ponto && !expoente) {
+        } else if (real && marca(c) && !ponto && !expoente) {
             ponto = true;
+            c = '.';
         } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
             expoente = true;
             c = 'e';
         } else {
-            return;
+            return !marca(c);
         }
         num += static_cast<char>(c);
         in.get();
@@ -166,7 +189,7 @@ void colheNumero(std::istream& in, bool real, std::string& num)
 bool leInteiro(std::istream& in, std::int32_t& v)
 {
     std::string num;
-    colheNumero(in, false, num);
+    const bool isolado = colheNumero(in, false, num);
     const bool menos = !num.empty() && num[0] == '-';
     std::size_t i = (!num.empty() && (num[0] == '+' || menos)) ? 1 : 0;
     const bool digitos = i < num.size();
@@ -179,7 +202,7 @@ bool leInteiro(std::istream& in, std::int32_t& v)
         x = -x;
     }
     const bool cabe = x >= -limite && x < limite;
-    if (!digitos || !cabe) {
+    if (!isolado || !digitos || !cabe) {
         in.setstate(std::ios::failbit);
         return false;
     }
@@ -187,16 +210,15 @@ bool leInteiro(std::istream& in, std::int32_t& v)
     return true;
 }
 
-// A single-precision float, or a failed read: a number too large for it
-// fails, one too small becomes the nearest value (0 or a subnormal), as
-// strtof rounds it.
-bool leReal(std::istream& in, float& v)
+// A double, or a failed read: a number too large for it fails, one too
+// small becomes the nearest value (0 or a subnormal), as strtod rounds it.
+bool leReal(std::istream& in, double& v)
 {
     std::string num;
-    colheNumero(in, true, num);
+    const bool isolado = colheNumero(in, true, num);
     char* fim = nullptr;
-    const float x = std::strtof(num.c_str(), &fim);
-    if (num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
+    const double x = std::strtod(num.c_str(), &fim);
+    if (!isolado || num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
         in.setstate(std::ios::failbit);
         return false;
     }
@@ -242,7 +264,7 @@ int main()
     std::fstream arquivo("RH.txt", std::ios::in | std::ios::out | std::ios::trunc);
     for (int i = 0; i < TOTAL; ++i) {
         arquivo << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
-                << p[i].salario << std::endl;
+                << textoSalario(p[i].salario) << std::endl;
     }
     arquivo.close();
     if (arquivo.fail()) {

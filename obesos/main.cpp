@@ -80,6 +80,12 @@ bool digito(char c)
     return c >= '0' && c <= '9';
 }
 
+// A decimal mark: a point or, as Portuguese writes it, a comma.
+bool marca(char c)
+{
+    return c == '.' || c == ',';
+}
+
 // Moves the bytes not yet scanned to the front of the block and reads on
 // after them. False when nothing more could be read.
 bool recarrega(leitor& l)
@@ -126,8 +132,8 @@ bool leCaractere(leitor& l, char& c)
 }
 
 // End of the text of the number that starts at p: an optional sign and
-// digits (for a real also one point and, after a digit, an exponent mark
-// with its own optional sign). It stops before the first character that
+// digits (for a real also one decimal mark and, after a digit, an exponent
+// mark with its own optional sign). It stops before the first character that
 // cannot continue the number, or at fim.
 const char* fimNumero(const char* p, const char* fim, bool real)
 {
@@ -141,7 +147,7 @@ const char* fimNumero(const char* p, const char* fim, bool real)
             if (p != ini && p[-1] != 'e' && p[-1] != 'E') {
                 break;
             }
-        } else if (real && c == '.' && !ponto && !expoente) {
+        } else if (real && marca(c) && !ponto && !expoente) {
             ponto = true;
         } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
             expoente = true;
@@ -154,8 +160,9 @@ const char* fimNumero(const char* p, const char* fim, bool real)
 
 // The text [ini, fim) of the next number, read on while it runs to the end
 // of the bytes read, so that no number is cut at a block boundary. Valid
-// until the next read from l.
-void colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
+// until the next read from l. False when a decimal mark follows at once, so
+// that 2.500,50 or an age of 10.5 is refused rather than read as two numbers.
+bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
 {
     pulaBrancos(l);
     for (;;) {
@@ -166,7 +173,7 @@ void colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
             ini = l.bloco.data() + l.pos;
             fim = ini + n;
             l.pos += n;
-            return;
+            return l.pos == l.fim || !marca(*fim);
         }
     }
 }
@@ -201,14 +208,14 @@ const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Fast path, on the bytes read: a number of digits with at most one point,
-// after an optional sign. When its digits, without the point, form an
+// Fast path, on the bytes read: a number of digits with at most one decimal
+// mark, after an optional sign. When its digits, without the point, form an
 // integer of at most 2^53 and it has at most 22 decimals, that integer and
 // the power of ten are both exact doubles, so one correctly rounded division
 // gives the correctly rounded value (not where intermediates are wider than
 // double, as on x87). Returns the end of its text, or nullptr for any other
-// number (an exponent, more digits, one that may go on past the bytes read):
-// the general path reads that one.
+// number (an exponent, more digits, one that may go on past the bytes read,
+// a second mark): the general path reads that one.
 const char* realRapido(const char* p, const char* fim, double& v)
 {
     if constexpr (FLT_EVAL_METHOD != 0) {
@@ -227,13 +234,13 @@ const char* realRapido(const char* p, const char* fim, double& v)
             m = m * 10 + d;
             ++digitos;
             escala += ponto ? 1 : 0;
-        } else if (*p == '.' && !ponto) {
+        } else if (marca(*p) && !ponto) {
             ponto = true;
         } else {
             break;
         }
     }
-    if (p == fim || *p == 'e' || *p == 'E' || digitos == 0 || digitos > 19
+    if (p == fim || *p == 'e' || *p == 'E' || marca(*p) || digitos == 0 || digitos > 19
         || m > (std::uint64_t{1} << 53) || escala > 22) {
         return nullptr;
     }
@@ -248,6 +255,11 @@ const char* realRapido(const char* p, const char* fim, double& v)
 bool realGeral(const char* p, const char* fim, std::string& num, double& v)
 {
     num.assign(p, fim);
+    for (char& c : num) {
+        if (c == ',') {
+            c = '.'; // the C library's mark
+        }
+    }
     char* resto = nullptr;
     v = std::strtod(num.c_str(), &resto);
     return !num.empty() && resto == num.c_str() + num.size() && !std::isinf(v);
@@ -257,8 +269,7 @@ bool leInteiro(leitor& l, std::int32_t& v)
 {
     const char* ini = nullptr;
     const char* fim = nullptr;
-    colheNumero(l, false, ini, fim);
-    return inteiro(ini, fim, v);
+    return colheNumero(l, false, ini, fim) && inteiro(ini, fim, v);
 }
 
 // The text of the number read stays in [ini, fim) for the men's line.
@@ -271,8 +282,7 @@ bool leReal(leitor& l, std::string& num, double& v, const char*& ini, const char
         l.pos += static_cast<std::size_t>(fim - ini);
         return true;
     }
-    colheNumero(l, true, ini, fim);
-    return realGeral(ini, fim, num, v);
+    return colheNumero(l, true, ini, fim) && realGeral(ini, fim, num, v);
 }
 
 void anexaInteiro(std::string& s, std::int32_t v)
@@ -294,11 +304,11 @@ void anexaInteiro(std::string& s, std::int32_t v)
 }
 
 // Fast path: a number typed as a plain decimal (digits and at most one
-// point; no sign, no exponent, no superfluous leading zero) with at most six
+// mark; no sign, no exponent, no superfluous leading zero) with at most six
 // significant digits, valued 0 or from 1e-4 up to below 1e6, is shown by the
 // general format as typed, less the zeros that end its fraction and then a
-// point left last: the nearest double rounds back to it at six digits.
-// False when the text is not such a number.
+// mark left last, and with a point for its mark: the nearest double rounds
+// back to it at six digits. False when the text is not such a number.
 bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
 {
     const char* q = p;
@@ -314,7 +324,7 @@ bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
     std::size_t significativos = (*p == '0') ? 0 : inteiros;
     std::size_t zeros = inteiros - significativos;
     const char* mostra = q; // end of what is shown
-    if (q < fim && *q++ != '.') {
+    if (q < fim && !marca(*q++)) {
         return false;
     }
     for (const char* r = q; r < fim; ++r) {
@@ -335,7 +345,11 @@ bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
     if (significativos > 6 || (significativos > 0 && zeros > 4)) {
         return false;
     }
+    const std::size_t inicio = s.size();
     s.append(p, static_cast<std::size_t>(mostra - p));
+    if (mostra > p + inteiros) {
+        s[inicio + inteiros] = '.'; // the mark typed may be a comma
+    }
     return true;
 }
 

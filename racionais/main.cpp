@@ -49,11 +49,19 @@ racional devolveQuocienteRacional(racional a, racional b)
     return devolveRacional(a.p * b.q, a.q * b.p);
 }
 
+// A decimal mark: a point or, as Portuguese writes it, a comma.
+bool marca(int c)
+{
+    return c == '.' || c == ',';
+}
+
 // Takes the characters of a number read: an optional sign and digits (for a
-// real also one point and, after a digit, an exponent mark with its own
-// optional sign); it stops before the first that cannot continue the number.
+// real also one decimal mark, kept as a point, and, after a digit, an
+// exponent mark with its own optional sign); it stops before the first that
+// cannot continue the number. False when that one is a decimal mark, so that
+// 2.500,50 or an age of 10.5 is refused rather than read as two numbers.
 // Kept here because the libraries' own stream reads differ at the edges.
-void colheNumero(std::istream& in, bool real, std::string& num)
+bool colheNumero(std::istream& in, bool real, std::string& num)
 {
     num.clear();
     in >> std::ws;
@@ -63,15 +71,16 @@ void colheNumero(std::istream& in, bool real, std::string& num)
             mantissa = true;
         } else if (c == '+' || c == '-') {
             if (!num.empty() && num.back() != 'e') {
-                return;
+                return true;
             }
-        } else if (real && c == '.' && !ponto && !expoente) {
+        } else if (real && marca(c) && !ponto && !expoente) {
             ponto = true;
+            c = '.';
         } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
             expoente = true;
             c = 'e';
         } else {
-            return;
+            return !marca(c);
         }
         num += static_cast<char>(c);
         in.get();
@@ -82,7 +91,7 @@ void colheNumero(std::istream& in, bool real, std::string& num)
 bool leInteiro(std::istream& in, std::int32_t& v)
 {
     std::string num;
-    colheNumero(in, false, num);
+    const bool isolado = colheNumero(in, false, num);
     const bool menos = !num.empty() && num[0] == '-';
     std::size_t i = (!num.empty() && (num[0] == '+' || menos)) ? 1 : 0;
     const bool digitos = i < num.size();
@@ -95,7 +104,7 @@ bool leInteiro(std::istream& in, std::int32_t& v)
         x = -x;
     }
     const bool cabe = x >= -limite && x < limite;
-    if (!digitos || !cabe) {
+    if (!isolado || !digitos || !cabe) {
         in.setstate(std::ios::failbit);
         return false;
     }

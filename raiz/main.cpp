@@ -71,11 +71,19 @@ double newton(double X, double erro)
     return std::ldexp(res, k);
 }
 
+// A decimal mark: a point or, as Portuguese writes it, a comma.
+bool marca(int c)
+{
+    return c == '.' || c == ',';
+}
+
 // Takes the characters of a number read: an optional sign and digits (for a
-// real also one point and, after a digit, an exponent mark with its own
-// optional sign); it stops before the first that cannot continue the number.
+// real also one decimal mark, kept as a point, and, after a digit, an
+// exponent mark with its own optional sign); it stops before the first that
+// cannot continue the number. False when that one is a decimal mark, so that
+// 2.500,50 or an age of 10.5 is refused rather than read as two numbers.
 // Kept here because the libraries' own stream reads differ at the edges.
-void colheNumero(std::istream& in, bool real, std::string& num)
+bool colheNumero(std::istream& in, bool real, std::string& num)
 {
     num.clear();
     in >> std::ws;
@@ -85,15 +93,16 @@ void colheNumero(std::istream& in, bool real, std::string& num)
             mantissa = true;
         } else if (c == '+' || c == '-') {
             if (!num.empty() && num.back() != 'e') {
-                return;
+                return true;
             }
-        } else if (real && c == '.' && !ponto && !expoente) {
+        } else if (real && marca(c) && !ponto && !expoente) {
             ponto = true;
+            c = '.';
         } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
             expoente = true;
             c = 'e';
         } else {
-            return;
+            return !marca(c);
         }
         num += static_cast<char>(c);
         in.get();
@@ -105,10 +114,10 @@ void colheNumero(std::istream& in, bool real, std::string& num)
 bool leReal(std::istream& in, double& v)
 {
     std::string num;
-    colheNumero(in, true, num);
+    const bool isolado = colheNumero(in, true, num);
     char* fim = nullptr;
     const double x = std::strtod(num.c_str(), &fim);
-    if (num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
+    if (!isolado || num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
         in.setstate(std::ios::failbit);
         return false;
     }
