@@ -9,9 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <string>
 #include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // keeps std::numeric_limits<T>::max usable
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 struct funcionario {
     char nome[31];
@@ -21,6 +28,22 @@ struct funcionario {
 };
 
 const int TOTAL = 3;
+
+const int FIM = std::char_traits<char>::eof();
+
+// What is typed, read a byte at a time: standard input as it comes or, from
+// a Windows console, the characters typed, as UTF-8, a line at a time.
+struct entrada {
+    std::string adiante; // bytes taken ahead of the reads
+    std::size_t pos;     // the next of them
+    bool console;
+    bool comecou; // the first byte has been asked for
+    bool acabou;  // the input has ended, and stays so
+};
+
+// Notepad saves "UTF-8 with BOM": the mark EF BB BF that starts such a file
+// is no part of the answers.
+const char MARCA_UTF8[] = "\xEF\xBB\xBF";
 
 // Whether the file can be written, leaving it as it was: an existing file
 // keeps its bytes, and one made only for the test is removed again.
@@ -92,59 +115,167 @@ std::size_t fimDoCorte(const char* texto, std::size_t n, int seguinte)
     return n;
 }
 
+#ifdef _WIN32
+// Whether standard input is a Windows console: its byte read gives the
+// bytes of the console's code page, or drops the letters that it lacks.
+bool consoleWindows()
+{
+    DWORD modo = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &modo) != 0;
+}
+
+// The next line typed at the console, read as characters and kept as UTF-8,
+// its line end as "\n". Ctrl+Z ends the input, as the C runtime has it.
+bool recarregaConsole(entrada& e)
+{
+    std::wstring texto;
+    wchar_t pedaco[256];
+    DWORD n = 0;
+    while (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), pedaco, 256, &n, nullptr) && n > 0) {
+        texto.append(pedaco, n);
+        if (texto.back() == L'\n') {
+            break;
+        }
+    }
+    const std::size_t ctrlZ = texto.find(L'\x1a');
+    if (ctrlZ != std::wstring::npos) {
+        texto.erase(ctrlZ);
+        e.acabou = true;
+    } else if (texto.size() >= 2 && texto.compare(texto.size() - 2, 2, L"\r\n") == 0) {
+        texto.replace(texto.size() - 2, 2, L"\n");
+    } else if (texto.empty()) {
+        e.acabou = true;
+    }
+    const int w = static_cast<int>(texto.size());
+    const int n8 = WideCharToMultiByte(CP_UTF8, 0, texto.data(), w, nullptr, 0, nullptr, nullptr);
+    e.adiante.assign(static_cast<std::size_t>(n8), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, texto.data(), w, &e.adiante[0], n8, nullptr, nullptr);
+    e.pos = 0;
+    return n8 > 0;
+}
+#endif
+
+// Takes the byte-order mark that may start input redirected from a file;
+// the bytes of a mark begun but not finished stay to be read.
+void pulaMarcaUtf8(entrada& e)
+{
+    std::streambuf* buf = std::cin.rdbuf();
+    while (e.adiante.size() < 3
+           && buf->sgetc() == static_cast<unsigned char>(MARCA_UTF8[e.adiante.size()])) {
+        e.adiante += static_cast<char>(buf->sbumpc());
+    }
+    if (e.adiante == MARCA_UTF8) {
+        e.adiante.clear();
+    }
+}
+
+// The next byte typed, not taken; FIM at the end of the input.
+int espia(entrada& e)
+{
+    if (!e.comecou) {
+        e.comecou = true;
+        if (!e.console) {
+            pulaMarcaUtf8(e);
+        }
+    }
+    if (e.pos < e.adiante.size()) {
+        return static_cast<unsigned char>(e.adiante[e.pos]);
+    }
+    if (e.acabou) {
+        return FIM;
+    }
+#ifdef _WIN32
+    if (e.console) {
+        return recarregaConsole(e) ? static_cast<unsigned char>(e.adiante[0]) : FIM;
+    }
+#endif
+    const int c = std::cin.rdbuf()->sgetc();
+    e.acabou = c == FIM;
+    return c;
+}
+
+// The next byte typed, taken; FIM at the end of the input.
+int pega(entrada& e)
+{
+    const int c = espia(e);
+    if (e.pos < e.adiante.size()) {
+        ++e.pos;
+    } else if (c != FIM) {
+        std::cin.rdbuf()->sbumpc();
+    }
+    return c;
+}
+
+// Blank, tab, line end, vertical tab, form feed or carriage return.
+bool branco(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+void pulaBrancos(entrada& e)
+{
+    while (branco(espia(e))) {
+        pega(e);
+    }
+}
+
+// Keeps byte c of a field of at most tam - 1 bytes; the first byte past the
+// limit is kept aside in seguinte, to tell where the field may be cut.
+void guarda(char* dest, std::size_t tam, std::size_t& n, int& seguinte, int c)
+{
+    if (n + 1 < tam) {
+        dest[n++] = static_cast<char>(c);
+    } else if (seguinte == FIM) {
+        seguinte = c;
+    }
+}
+
 // Reads the rest of the line, storing at most tam - 1 bytes, never half a
 // UTF-8 character, and a terminator; the rest of a longer line and the line
 // end are discarded. A CR right before the line end belongs to the line end
-// (a Windows line typed or piped on another system). Fails only at the end
-// of the input with nothing taken.
-bool leLinha(char* dest, std::size_t tam)
+// (a Windows line typed or piped on another system). Fails at the end of the
+// input with nothing taken, and for a line with a NUL byte, which the field
+// could not hold.
+bool leLinha(entrada& e, char* dest, std::size_t tam)
 {
     std::size_t n = 0;
-    int seguinte = std::char_traits<char>::eof();
-    bool algo = false;
+    int seguinte = FIM;
+    bool algo = false, nulo = false;
     for (;;) {
-        const int c = std::cin.get();
-        if (c == std::char_traits<char>::eof()) {
+        const int c = pega(e);
+        if (c == FIM) {
             break;
         }
         algo = true;
         if (c == '\n') {
             break;
         }
-        if (c == '\r' && std::cin.peek() == '\n') {
+        if (c == '\r' && espia(e) == '\n') {
             continue; // the line end follows
         }
-        if (n + 1 < tam) {
-            dest[n++] = static_cast<char>(c);
-        } else if (seguinte == std::char_traits<char>::eof()) {
-            seguinte = c;
-        }
+        nulo = nulo || c == '\0';
+        guarda(dest, tam, n, seguinte, c);
     }
     dest[fimDoCorte(dest, n, seguinte)] = '\0';
-    return algo;
+    return algo && !nulo;
 }
 
 // Reads one word, storing at most tam - 1 bytes, never half a UTF-8
 // character, and a terminator; the rest of a longer word is discarded.
-bool lePalavra(char* dest, std::size_t tam)
+// Fails for a word with a NUL byte, which the field could not hold.
+bool lePalavra(entrada& e, char* dest, std::size_t tam)
 {
     std::size_t n = 0;
-    int seguinte = std::char_traits<char>::eof();
-    std::cin >> std::ws;
-    for (;;) {
-        const int c = std::cin.peek();
-        if (c == std::char_traits<char>::eof() || std::isspace(c)) {
-            break;
-        }
-        std::cin.get();
-        if (n + 1 < tam) {
-            dest[n++] = static_cast<char>(c);
-        } else if (seguinte == std::char_traits<char>::eof()) {
-            seguinte = c;
-        }
+    int seguinte = FIM;
+    bool nulo = false;
+    pulaBrancos(e);
+    for (int c = espia(e); c != FIM && !branco(c); c = espia(e)) {
+        pega(e);
+        nulo = nulo || c == '\0';
+        guarda(dest, tam, n, seguinte, c);
     }
     dest[fimDoCorte(dest, n, seguinte)] = '\0';
-    return n > 0;
+    return n > 0 && !nulo;
 }
 
 // A decimal mark: a point or, as Portuguese writes it, a comma.
@@ -159,12 +290,12 @@ bool marca(int c)
 // cannot continue the number. False when that one is a decimal mark, so that
 // 2.500,50 or an age of 10.5 is refused rather than read as two numbers.
 // Kept here because the libraries' own stream reads differ at the edges.
-bool colheNumero(std::istream& in, bool real, std::string& num)
+bool colheNumero(entrada& in, bool real, std::string& num)
 {
     num.clear();
-    in >> std::ws;
+    pulaBrancos(in);
     bool ponto = false, expoente = false, mantissa = false;
-    for (int c = in.peek();; c = in.peek()) {
+    for (int c = espia(in);; c = espia(in)) {
         if (c >= '0' && c <= '9') {
             mantissa = true;
         } else if (c == '+' || c == '-') {
@@ -181,12 +312,12 @@ bool colheNumero(std::istream& in, bool real, std::string& num)
             return !marca(c);
         }
         num += static_cast<char>(c);
-        in.get();
+        pega(in);
     }
 }
 
 // A 32-bit integer, or a failed read: a number that does not fit fails.
-bool leInteiro(std::istream& in, std::int32_t& v)
+bool leInteiro(entrada& in, std::int32_t& v)
 {
     std::string num;
     const bool isolado = colheNumero(in, false, num);
@@ -203,7 +334,6 @@ bool leInteiro(std::istream& in, std::int32_t& v)
     }
     const bool cabe = x >= -limite && x < limite;
     if (!isolado || !digitos || !cabe) {
-        in.setstate(std::ios::failbit);
         return false;
     }
     v = static_cast<std::int32_t>(x);
@@ -212,49 +342,85 @@ bool leInteiro(std::istream& in, std::int32_t& v)
 
 // A double, or a failed read: a number too large for it fails, one too
 // small becomes the nearest value (0 or a subnormal), as strtod rounds it.
-bool leReal(std::istream& in, double& v)
+bool leReal(entrada& in, double& v)
 {
     std::string num;
     const bool isolado = colheNumero(in, true, num);
     char* fim = nullptr;
     const double x = std::strtod(num.c_str(), &fim);
     if (!isolado || num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
-        in.setstate(std::ios::failbit);
         return false;
     }
     v = x;
     return true;
 }
 
-bool leFuncionario(funcionario& f)
+// A prompt, shown before its answer is read.
+void pergunta(const char* texto)
 {
-    std::cout << "nome? ";
-    if (!leLinha(f.nome, sizeof f.nome)) {
+    std::cout << texto << std::flush;
+}
+
+bool leFuncionario(entrada& e, funcionario& f)
+{
+    pergunta("nome? ");
+    if (!leLinha(e, f.nome, sizeof f.nome)) {
         return false;
     }
-    std::cout << "data nascimento (dd/mm/aaaa)";
-    if (!lePalavra(f.dataN, sizeof f.dataN)) {
+    pergunta("data nascimento (dd/mm/aaaa)");
+    if (!lePalavra(e, f.dataN, sizeof f.dataN)) {
         return false;
     }
-    std::cout << "idade e salario ";
-    if (!(leInteiro(std::cin, f.idade) && leReal(std::cin, f.salario))) {
+    pergunta("idade e salario ");
+    if (!(leInteiro(e, f.idade) && leReal(e, f.salario))) {
         return false;
     }
     // Whatever follows the salary on its line is not part of the answer.
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    for (int c = pega(e); c != FIM && c != '\n'; c = pega(e)) {
+    }
     return true;
 }
 
+#ifdef _WIN32
+// Started by a double click, a program has a console window of its own,
+// which closes as it ends: it waits for Enter, so that what it showed can be
+// read. Run from cmd, a terminal, a pipe or a file, it does not.
+void esperaEnter()
+{
+    const HANDLE entra = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE sai = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD processos[2];
+    DWORD modo = 0;
+    if (GetConsoleProcessList(processos, 2) != 1 || !GetConsoleMode(entra, &modo)
+        || !GetConsoleMode(sai, &modo)) {
+        return;
+    }
+    std::cout << "\nPressione Enter para sair." << std::flush;
+    FlushConsoleInputBuffer(entra); // keys pressed while it ran
+    wchar_t tecla[64];
+    DWORD n = 0;
+    while (ReadConsoleW(entra, tecla, 64, &n, nullptr) && n > 0 && tecla[n - 1] != L'\n') {
+    }
+}
+#endif
+
 int main()
 {
+#ifdef _WIN32
+    std::atexit(esperaEnter);
+#endif
     if (!podeGravar("RH.txt")) {
         std::cout << "nao foi possivel gravar RH.txt" << std::endl;
         return 0;
     }
 
+    entrada e{std::string(), 0, false, false, false};
+#ifdef _WIN32
+    e.console = consoleWindows();
+#endif
     funcionario p[TOTAL] = {};
     for (int i = 0; i < TOTAL; ++i) {
-        if (!leFuncionario(p[i])) {
+        if (!leFuncionario(e, p[i])) {
             std::cout << "entrada invalida: RH.txt nao foi alterado" << std::endl;
             return 0;
         }

@@ -9,6 +9,14 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // keeps std::numeric_limits<T>::max usable
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 struct ponto {
     float x;
     float y;
@@ -40,6 +48,22 @@ float distanciaPontos(const ponto* p1, const ponto* p2)
     const double dy = static_cast<double>(p2->y) - static_cast<double>(p1->y);
     const double res = std::sqrt(dx * dx + dy * dy);
     return static_cast<float>(res);
+}
+
+// A file saved as "UTF-8 with BOM", as Notepad does, starts with the mark
+// EF BB BF: it is no part of the answers. The bytes of a mark begun but not
+// finished are no number either, so the first read fails as it would.
+void pulaMarcaUtf8(std::istream& in)
+{
+    const char marca[] = "\xEF\xBB\xBF";
+    int i = 0;
+    while (i < 3 && in.peek() == static_cast<unsigned char>(marca[i])) {
+        in.get();
+        ++i;
+    }
+    if (i > 0 && i < 3) {
+        in.setstate(std::ios::failbit);
+    }
 }
 
 // A decimal mark: a point or, as Portuguese writes it, a comma.
@@ -108,8 +132,34 @@ bool lePonto(const char* rx, const char* ry, ponto& p)
     return leCoordenada(rx, p.x) && leCoordenada(ry, p.y);
 }
 
+#ifdef _WIN32
+// Started by a double click, a program has a console window of its own,
+// which closes as it ends: it waits for Enter, so that what it showed can be
+// read. Run from cmd, a terminal, a pipe or a file, it does not.
+void esperaEnter()
+{
+    const HANDLE entra = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE sai = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD processos[2];
+    DWORD modo = 0;
+    if (GetConsoleProcessList(processos, 2) != 1 || !GetConsoleMode(entra, &modo)
+        || !GetConsoleMode(sai, &modo)) {
+        return;
+    }
+    std::cout << "\nPressione Enter para sair." << std::flush;
+    FlushConsoleInputBuffer(entra); // keys pressed while it ran
+    wchar_t tecla[64];
+    DWORD n = 0;
+    while (ReadConsoleW(entra, tecla, 64, &n, nullptr) && n > 0 && tecla[n - 1] != L'\n') {
+    }
+}
+#endif
+
 int main()
 {
+#ifdef _WIN32
+    std::atexit(esperaEnter);
+#endif
     if (!podeGravar("pontos.txt")) {
         std::cout << "nao foi possivel gravar pontos.txt" << std::endl;
         return 0;
@@ -117,8 +167,9 @@ int main()
 
     ponto a = {0, 0};
     ponto b = {0, 0};
-    std::cout << "Entre com o primeiro ponto :" << std::endl;
-    bool lido = lePonto("x1 : ", "y1 : ", a);
+    std::cout << "Entre com o primeiro ponto :" << std::endl << "x1 : ";
+    pulaMarcaUtf8(std::cin);
+    bool lido = leReal(std::cin, a.x) && leCoordenada("y1 : ", a.y);
     if (lido) {
         std::cout << std::endl << "Entre com o segundo ponto :" << std::endl;
         lido = lePonto("x2 : ", "y2 : ", b);

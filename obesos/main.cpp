@@ -19,6 +19,14 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // keeps std::numeric_limits<T>::max usable
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 struct pessoa {
     char sexo;
     std::int32_t idade;
@@ -110,6 +118,16 @@ bool recarrega(leitor& l)
         l.acabou = true;
     }
     return lidos > 0;
+}
+
+// A survey saved as "UTF-8 with BOM", as Notepad does, starts with the mark
+// EF BB BF: it is no part of the survey.
+void pulaMarcaUtf8(leitor& l)
+{
+    recarrega(l);
+    if (l.fim - l.pos >= 3 && std::memcmp(l.bloco.data() + l.pos, "\xEF\xBB\xBF", 3) == 0) {
+        l.pos += 3;
+    }
 }
 
 void pulaBrancos(leitor& l)
@@ -445,8 +463,34 @@ bool gravaHomens(homensTxt& h, std::int32_t homens)
     return !arquivo.fail();
 }
 
+#ifdef _WIN32
+// Started by a double click, a program has a console window of its own,
+// which closes as it ends: it waits for Enter, so that what it showed can be
+// read. Run from cmd, a terminal, a pipe or a file, it does not.
+void esperaEnter()
+{
+    const HANDLE entra = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE sai = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD processos[2];
+    DWORD modo = 0;
+    if (GetConsoleProcessList(processos, 2) != 1 || !GetConsoleMode(entra, &modo)
+        || !GetConsoleMode(sai, &modo)) {
+        return;
+    }
+    std::cout << "\nPressione Enter para sair." << std::flush;
+    FlushConsoleInputBuffer(entra); // keys pressed while it ran
+    wchar_t tecla[64];
+    DWORD n = 0;
+    while (ReadConsoleW(entra, tecla, 64, &n, nullptr) && n > 0 && tecla[n - 1] != L'\n') {
+    }
+}
+#endif
+
 int main()
 {
+#ifdef _WIN32
+    std::atexit(esperaEnter);
+#endif
     // A folder opens as a file on some systems and not on others: either
     // way it is no survey.
     std::error_code ec;
@@ -464,6 +508,7 @@ int main()
     homensTxt h{std::string(), nullptr, TAM_HOMENS, false};
     h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
     std::string num;
+    pulaMarcaUtf8(l);
 
     std::int32_t qtd = 0;
     const bool qtdLida = leInteiro(l, qtd);

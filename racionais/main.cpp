@@ -1,9 +1,18 @@
 // racionais: two fractions typed as four integers, shown with their sum,
 // product and quotient, never reduced and with signs left where typed.
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <string>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // keeps std::numeric_limits<T>::max usable
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 // 64-bit terms hold every product of two 32-bit integers exactly.
 struct racional {
@@ -47,6 +56,22 @@ racional devolveProdutoRacional(racional a, racional b)
 racional devolveQuocienteRacional(racional a, racional b)
 {
     return devolveRacional(a.p * b.q, a.q * b.p);
+}
+
+// A file saved as "UTF-8 with BOM", as Notepad does, starts with the mark
+// EF BB BF: it is no part of the answers. The bytes of a mark begun but not
+// finished are no number either, so the first read fails as it would.
+void pulaMarcaUtf8(std::istream& in)
+{
+    const char marca[] = "\xEF\xBB\xBF";
+    int i = 0;
+    while (i < 3 && in.peek() == static_cast<unsigned char>(marca[i])) {
+        in.get();
+        ++i;
+    }
+    if (i > 0 && i < 3) {
+        in.setstate(std::ios::failbit);
+    }
 }
 
 // A decimal mark: a point or, as Portuguese writes it, a comma.
@@ -117,11 +142,38 @@ void mostraRacional(const char* rotulo, racional r)
     std::cout << std::endl << rotulo << r.p << "/" << r.q << std::endl;
 }
 
+#ifdef _WIN32
+// Started by a double click, a program has a console window of its own,
+// which closes as it ends: it waits for Enter, so that what it showed can be
+// read. Run from cmd, a terminal, a pipe or a file, it does not.
+void esperaEnter()
+{
+    const HANDLE entra = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE sai = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD processos[2];
+    DWORD modo = 0;
+    if (GetConsoleProcessList(processos, 2) != 1 || !GetConsoleMode(entra, &modo)
+        || !GetConsoleMode(sai, &modo)) {
+        return;
+    }
+    std::cout << "\nPressione Enter para sair." << std::flush;
+    FlushConsoleInputBuffer(entra); // keys pressed while it ran
+    wchar_t tecla[64];
+    DWORD n = 0;
+    while (ReadConsoleW(entra, tecla, 64, &n, nullptr) && n > 0 && tecla[n - 1] != L'\n') {
+    }
+}
+#endif
+
 int main()
 {
+#ifdef _WIN32
+    std::atexit(esperaEnter);
+#endif
     std::int32_t i1 = 0, j1 = 0, i2 = 0, j2 = 0;
 
     std::cout << "Entre com 4 numeros inteiros, <> 0 : ";
+    pulaMarcaUtf8(std::cin);
     if (!(leInteiro(std::cin, i1) && leInteiro(std::cin, j1) && leInteiro(std::cin, i2)
           && leInteiro(std::cin, j2))) {
         std::cout << "entrada invalida" << std::endl;

@@ -6,6 +6,14 @@
 #include <iostream>
 #include <string>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // keeps std::numeric_limits<T>::max usable
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 // Steps allowed once the estimate has stopped going down: enough to pass
 // the few doubles next to the root where it then moves.
 const int PASSOS_PARADO = 64;
@@ -71,6 +79,22 @@ double newton(double X, double erro)
     return std::ldexp(res, k);
 }
 
+// A file saved as "UTF-8 with BOM", as Notepad does, starts with the mark
+// EF BB BF: it is no part of the answers. The bytes of a mark begun but not
+// finished are no number either, so the first read fails as it would.
+void pulaMarcaUtf8(std::istream& in)
+{
+    const char marca[] = "\xEF\xBB\xBF";
+    int i = 0;
+    while (i < 3 && in.peek() == static_cast<unsigned char>(marca[i])) {
+        in.get();
+        ++i;
+    }
+    if (i > 0 && i < 3) {
+        in.setstate(std::ios::failbit);
+    }
+}
+
 // A decimal mark: a point or, as Portuguese writes it, a comma.
 bool marca(int c)
 {
@@ -125,11 +149,38 @@ bool leReal(std::istream& in, double& v)
     return true;
 }
 
+#ifdef _WIN32
+// Started by a double click, a program has a console window of its own,
+// which closes as it ends: it waits for Enter, so that what it showed can be
+// read. Run from cmd, a terminal, a pipe or a file, it does not.
+void esperaEnter()
+{
+    const HANDLE entra = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE sai = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD processos[2];
+    DWORD modo = 0;
+    if (GetConsoleProcessList(processos, 2) != 1 || !GetConsoleMode(entra, &modo)
+        || !GetConsoleMode(sai, &modo)) {
+        return;
+    }
+    std::cout << "\nPressione Enter para sair." << std::flush;
+    FlushConsoleInputBuffer(entra); // keys pressed while it ran
+    wchar_t tecla[64];
+    DWORD n = 0;
+    while (ReadConsoleW(entra, tecla, 64, &n, nullptr) && n > 0 && tecla[n - 1] != L'\n') {
+    }
+}
+#endif
+
 int main()
 {
+#ifdef _WIN32
+    std::atexit(esperaEnter);
+#endif
     double x = 0;
     double erro = 0;
     std::cout << "Qual o valor de x? ";
+    pulaMarcaUtf8(std::cin);
     if (!leReal(std::cin, x)) {
         std::cout << "entrada invalida" << std::endl;
         return 0;

@@ -1,10 +1,19 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // keeps std::numeric_limits<T>::max usable
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 const int LINHAS = 3;
 
@@ -22,8 +31,34 @@ void mascara(std::string& linha)
     }
 }
 
+#ifdef _WIN32
+// Started by a double click, a program has a console window of its own,
+// which closes as it ends: it waits for Enter, so that what it showed can be
+// read. Run from cmd, a terminal, a pipe or a file, it does not.
+void esperaEnter()
+{
+    const HANDLE entra = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE sai = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD processos[2];
+    DWORD modo = 0;
+    if (GetConsoleProcessList(processos, 2) != 1 || !GetConsoleMode(entra, &modo)
+        || !GetConsoleMode(sai, &modo)) {
+        return;
+    }
+    std::cout << "\nPressione Enter para sair." << std::flush;
+    FlushConsoleInputBuffer(entra); // keys pressed while it ran
+    wchar_t tecla[64];
+    DWORD n = 0;
+    while (ReadConsoleW(entra, tecla, 64, &n, nullptr) && n > 0 && tecla[n - 1] != L'\n') {
+    }
+}
+#endif
+
 int main()
 {
+#ifdef _WIN32
+    std::atexit(esperaEnter);
+#endif
     // Read only: dados.txt is never written, so a read-only one will do. A
     // folder opens as a file on some systems and not on others: either way
     // it cannot be read.
