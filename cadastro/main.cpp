@@ -45,8 +45,9 @@ struct entrada {
 // is no part of the answers.
 const char MARCA_UTF8[] = "\xEF\xBB\xBF";
 
-// Whether the file can be written, leaving it as it was: an existing file
-// keeps its bytes, and one made only for the test is removed again.
+// Whether the file can be written, leaving no trace: an existing file keeps
+// its bytes, a link stays the link it was, and a file made only for the test
+// is removed again where it was made (through a link, at the link's target).
 bool podeGravar(const char* nome)
 {
     std::error_code ec;
@@ -58,7 +59,8 @@ bool podeGravar(const char* nome)
     const bool pode = teste.is_open();
     teste.close();
     if (pode && !existia) {
-        std::remove(nome);
+        const std::filesystem::path feito = std::filesystem::canonical(nome, ec);
+        std::filesystem::remove(ec ? std::filesystem::path(nome) : feito, ec);
     }
     return pode;
 }
@@ -427,7 +429,7 @@ int main()
     }
     std::cout << "Arquivando em RH :" << std::endl;
 
-    std::fstream arquivo("RH.txt", std::ios::in | std::ios::out | std::ios::trunc);
+    std::ofstream arquivo("RH.txt", std::ios::out | std::ios::trunc);
     for (int i = 0; i < TOTAL; ++i) {
         arquivo << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
                 << textoSalario(p[i].salario) << std::endl;

@@ -22,8 +22,9 @@ struct ponto {
     float y;
 };
 
-// Whether the file can be written, leaving it as it was: an existing file
-// keeps its bytes, and one made only for the test is removed again.
+// Whether the file can be written, leaving no trace: an existing file keeps
+// its bytes, a link stays the link it was, and a file made only for the test
+// is removed again where it was made (through a link, at the link's target).
 bool podeGravar(const char* nome)
 {
     std::error_code ec;
@@ -35,7 +36,8 @@ bool podeGravar(const char* nome)
     const bool pode = teste.is_open();
     teste.close();
     if (pode && !existia) {
-        std::remove(nome);
+        const std::filesystem::path feito = std::filesystem::canonical(nome, ec);
+        std::filesystem::remove(ec ? std::filesystem::path(nome) : feito, ec);
     }
     return pode;
 }
@@ -181,7 +183,7 @@ int main()
     std::cout << "\nPonto a: " << "x = " << a.x << "  y = " << a.y;
     std::cout << "\nPonto b: " << "x = " << b.x << "  y = " << b.y;
 
-    std::fstream arquivo("pontos.txt", std::ios::in | std::ios::out | std::ios::trunc);
+    std::ofstream arquivo("pontos.txt", std::ios::out | std::ios::trunc);
     arquivo << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
             << distanciaPontos(&a, &b) << std::endl;
     arquivo.close();

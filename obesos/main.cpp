@@ -34,15 +34,18 @@ struct pessoa {
     double peso;
 };
 
-// Bytes read from the survey at a time; the block grows only for a number
-// longer than half of it.
+// Bytes read from the survey at a time.
 const std::size_t TAM_BLOCO = 1 << 18;
+
+// The longest number read, in characters: a longer one is refused, so that
+// the block never grows. It fits in the block with room to spare.
+const std::size_t TAM_NUMERO = 1 << 17;
 
 // The men's lines kept in memory before they move on to the temporary file.
 const std::size_t TAM_HOMENS = 1 << 23;
 
 struct leitor {
-    std::ifstream* arquivo;
+    std::FILE* arquivo;
     std::vector<char> bloco;
     std::size_t pos; // next byte to scan
     std::size_t fim; // end of the bytes read
@@ -95,7 +98,9 @@ bool marca(char c)
 }
 
 // Moves the bytes not yet scanned to the front of the block and reads on
-// after them. False when nothing more could be read.
+// after them. False when nothing more could be read. The C library's error
+// flag tells a failed read from the end of the file on every system (a C++
+// file buffer may report a failed read as the end).
 bool recarrega(leitor& l)
 {
     if (l.acabou) {
@@ -105,16 +110,13 @@ bool recarrega(leitor& l)
     std::memmove(l.bloco.data(), l.bloco.data() + l.pos, resto);
     l.pos = 0;
     l.fim = resto;
-    if (resto > l.bloco.size() / 2) {
-        l.bloco.resize(l.bloco.size() * 2);
-    }
-    l.arquivo->read(l.bloco.data() + resto, static_cast<std::streamsize>(l.bloco.size() - resto));
-    const std::size_t lidos = static_cast<std::size_t>(l.arquivo->gcount());
+    const std::size_t lidos =
+        std::fread(l.bloco.data() + resto, 1, l.bloco.size() - resto, l.arquivo);
     l.fim += lidos;
-    if (l.arquivo->bad()) {
+    if (std::ferror(l.arquivo)) {
         l.erro = true;
     }
-    if (!*l.arquivo) {
+    if (lidos < l.bloco.size() - resto) {
         l.acabou = true;
     }
     return lidos > 0;
@@ -179,7 +181,8 @@ const char* fimNumero(const char* p, const char* fim, bool real)
 // The text [ini, fim) of the next number, read on while it runs to the end
 // of the bytes read, so that no number is cut at a block boundary. Valid
 // until the next read from l. False when a decimal mark follows at once, so
-// that 2.500,50 or an age of 10.5 is refused rather than read as two numbers.
+// that 2.500,50 or an age of 10.5 is refused rather than read as two numbers,
+// and for a number longer than TAM_NUMERO.
 bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
 {
     pulaBrancos(l);
@@ -187,6 +190,9 @@ bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
         const char* p = l.bloco.data() + l.pos;
         const std::size_t n =
             static_cast<std::size_t>(fimNumero(p, l.bloco.data() + l.fim, real) - p);
+        if (n > TAM_NUMERO) {
+            return false;
+        }
         if (l.pos + n < l.fim || !recarrega(l)) {
             ini = l.bloco.data() + l.pos;
             fim = ini + n;
@@ -433,7 +439,9 @@ bool leRegistro(leitor& l, std::string& num, pessoa& reg, homensTxt& h)
     return true;
 }
 
-bool gravaHomens(homensTxt& h, std::int32_t homens)
+// The survey's block, read to its end, carries the men's lines from the
+// temporary file.
+bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco)
 {
     // A men's file that cannot be whole is not begun.
     if (h.erro || (h.extra && std::fflush(h.extra) != 0)) {
@@ -449,7 +457,6 @@ bool gravaHomens(homensTxt& h, std::int32_t homens)
     arquivo << linha;
     if (h.extra) {
         std::rewind(h.extra);
-        std::vector<char> pedaco(TAM_BLOCO);
         std::size_t n = 0;
         while ((n = std::fread(pedaco.data(), 1, pedaco.size(), h.extra)) > 0) {
             arquivo.write(pedaco.data(), static_cast<std::streamsize>(n));
@@ -499,12 +506,12 @@ int main()
         return 0;
     }
     // Read only: the survey is never written, so a read-only one will do.
-    std::ifstream arquivo("pesquisa.txt", std::ios::in);
-    if (!arquivo.is_open()) {
+    std::FILE* arquivo = std::fopen("pesquisa.txt", "r");
+    if (!arquivo) {
         std::cout << "pesquisa.txt nao existe" << std::endl;
         return 0;
     }
-    leitor l{&arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false};
+    leitor l{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false};
     homensTxt h{std::string(), nullptr, TAM_HOMENS, false};
     h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
     std::string num;
@@ -529,7 +536,7 @@ int main()
             ++criancasObesas;
         }
     }
-    arquivo.close();
+    std::fclose(arquivo);
 
     // A survey that cannot be read says so and leaves homens.txt as it was.
     if (l.erro) {
@@ -540,7 +547,7 @@ int main()
         std::cout << "pesquisa.txt: registro " << invalido << " invalido" << std::endl;
     } else {
         std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
-        if (!gravaHomens(h, homens)) {
+        if (!gravaHomens(h, homens, l.bloco)) {
             std::cout << "nao foi possivel gravar homens.txt" << std::endl;
         }
     }

@@ -22,10 +22,7 @@ struct racional {
 
 racional devolveRacional(std::int64_t a, std::int64_t b)
 {
-    racional r;
-    r.p = a;
-    r.q = b;
-    return r;
+    return racional{a, b};
 }
 
 // Only the numerator of a sum can leave the 64-bit range: when both of its

@@ -1,6 +1,5 @@
 // raiz: the Newton approximation of a square root, accepted once its square
 // lies strictly within a relative tolerance of the number.
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -18,11 +17,6 @@
 // the few doubles next to the root where it then moves.
 const int PASSOS_PARADO = 64;
 
-bool normal(double v)
-{
-    return v >= DBL_MIN && v <= DBL_MAX;
-}
-
 // The plain iteration from X / 2. False when the estimate or its square
 // leaves the normal doubles, where its steps are no longer the intended
 // ones. A band that no estimate can meet ends the iteration once the
@@ -35,7 +29,7 @@ bool itera(double X, double erro, double& res)
     int parado = -1;
     for (;;) {
         const double q = R * R;
-        if (!normal(R) || !normal(q)) {
+        if (!std::isnormal(R) || !std::isnormal(q)) {
             return false;
         }
         if (q > X * (1 - erro) && q < X * (1 + erro)) {

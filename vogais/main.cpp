@@ -1,5 +1,6 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,19 @@ const int LINHAS = 3;
 bool vogal(char c)
 {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+// Reads one line whole, however long, less its line end; past the end of
+// the file, an empty line. False when a read fails: the C library's error
+// flag tells that from the end of the file on every system (a C++ file
+// buffer may report a failed read as the end).
+bool leLinha(std::FILE* arquivo, std::string& linha)
+{
+    linha.clear();
+    for (int c = std::getc(arquivo); c != EOF && c != '\n'; c = std::getc(arquivo)) {
+        linha += static_cast<char>(c);
+    }
+    return !std::ferror(arquivo);
 }
 
 void mascara(std::string& linha)
@@ -62,25 +76,29 @@ int main()
     // Read only: dados.txt is never written, so a read-only one will do. A
     // folder opens as a file on some systems and not on others: either way
     // it cannot be read.
-    std::ifstream arquivo;
+    std::FILE* arquivo = nullptr;
     std::error_code ec;
     if (!std::filesystem::is_directory("dados.txt", ec)) {
-        arquivo.open("dados.txt", std::ios::in);
+        arquivo = std::fopen("dados.txt", "r");
     }
 
     // Whole lines, however long; a line past the end of the file is empty.
     std::string linhas[LINHAS];
-    for (int i = 0; i < LINHAS && arquivo.is_open(); ++i) {
-        std::getline(arquivo, linhas[i]);
+    bool lido = arquivo != nullptr;
+    for (int i = 0; i < LINHAS && lido; ++i) {
+        lido = leLinha(arquivo, linhas[i]);
         mascara(linhas[i]);
     }
-    // A read error (dados.txt is a folder, say) is as good as no file.
-    if (!arquivo.is_open() || arquivo.bad()) {
+    if (arquivo) {
+        std::fclose(arquivo);
+    }
+    // A file that cannot be read is as good as no file.
+    if (!lido) {
         std::cout << "dados.txt nao existe" << std::endl;
         return 0;
     }
 
-    std::fstream saida("sem_vogal.txt", std::ios::in | std::ios::out | std::ios::trunc);
+    std::ofstream saida("sem_vogal.txt", std::ios::out | std::ios::trunc);
     for (int i = 0; i < LINHAS; ++i) {
         saida << linhas[i] << std::endl;
     }
@@ -89,6 +107,5 @@ int main()
     if (saida.fail()) {
         std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
     }
-    arquivo.close();
     return 0;
 }
