@@ -1,10 +1,17 @@
 # Reads a table of cases (see tests/README.md) and lays one of its rows out as
 # a case folder. Included by tests/CMakeLists.txt, to name the rows, and by
-# caso.cmake, to run one.
+# caso.cmake, to run one; both list folders with glob_literal.
 #
 # Cells are kept escaped until a row is laid out, and are only ever held in
 # plain variables: a table may hold ';', '[' and ']', which CMake lists would
 # split or swallow.
+
+# The pattern that matches a path literally, whatever it holds: a folder
+# under w[1]/ is no character class.
+function(glob_literal caminho saida)
+  string(REGEX REPLACE "([][*?])" "[\\1]" caminho "${caminho}")
+  set(${saida} "${caminho}" PARENT_SCOPE)
+endfunction()
 
 # le_tabela(<file> <prefix>) sets, in the caller's scope:
 #   <prefix>_colunas   the column names, in order
@@ -14,6 +21,7 @@ function(le_tabela arquivo prefixo)
   file(READ "${arquivo}" texto)
   get_filename_component(nomeTabela "${arquivo}" NAME)
   set(colunas "")
+  set(cabecalho OFF)
   set(casos "")
   set(numLinha 0)
   while(NOT texto STREQUAL "")
@@ -42,12 +50,17 @@ function(le_tabela arquivo prefixo)
       string(SUBSTRING "${linha}" ${tab} -1 linha)
       math(EXPR n "${n} + 1")
     endwhile()
-    if(NOT colunas)
+    if(NOT cabecalho)
+      set(cabecalho ON)
       math(EXPR ultima "${n} - 1")
       foreach(i RANGE ${ultima})
         set(col "${celula${i}}")
         if(NOT col MATCHES "^(caso|entrada|saida|windows|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
           message(FATAL_ERROR "${nomeTabela}:${numLinha}: coluna desconhecida '${col}'")
+        endif()
+        # A second column of the same name would silently win over the first.
+        if(col IN_LIST colunas)
+          message(FATAL_ERROR "${nomeTabela}:${numLinha}: coluna repetida '${col}'")
         endif()
         list(APPEND colunas "${col}")
       endforeach()
