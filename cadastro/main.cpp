@@ -1,6 +1,5 @@
 // cadastro: asks for three employees and archives them in RH.txt, one line
 // each. RH.txt is changed only once all three have been typed.
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +13,7 @@
 
 #ifdef _WIN32
 #ifndef NOMINMAX
-#define NOMINMAX // keeps std::numeric_limits<T>::max usable
+#define NOMINMAX // no min and max macros
 #endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -21,7 +21,7 @@
 
 #ifdef _WIN32
 #ifndef NOMINMAX
-#define NOMINMAX // keeps std::numeric_limits<T>::max usable
+#define NOMINMAX // no min and max macros
 #endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
