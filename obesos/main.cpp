@@ -124,10 +124,12 @@ bool recarrega(leitor& l)
 
 // A survey saved as "UTF-8 with BOM", as Notepad does, starts with the mark
 // EF BB BF: it is no part of the survey.
+const char MARCA_UTF8[] = "\xEF\xBB\xBF";
+
 void pulaMarcaUtf8(leitor& l)
 {
     recarrega(l);
-    if (l.fim - l.pos >= 3 && std::memcmp(l.bloco.data() + l.pos, "\xEF\xBB\xBF", 3) == 0) {
+    if (l.fim - l.pos >= 3 && std::memcmp(l.bloco.data() + l.pos, MARCA_UTF8, 3) == 0) {
         l.pos += 3;
     }
 }
@@ -233,7 +235,7 @@ const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Fast path, on the bytes read: a number of digits with at most one decimal
-// mark, after an optional sign. When its digits, without the point, form an
+// mark, after an optional sign. When its digits, without the mark, form an
 // integer of at most 2^53 and it has at most 22 decimals, that integer and
 // the power of ten are both exact doubles, so one correctly rounded division
 // gives the correctly rounded value (not where intermediates are wider than

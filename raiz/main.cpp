@@ -74,13 +74,16 @@ double newton(double X, double erro)
 }
 
 // A file saved as "UTF-8 with BOM", as Notepad does, starts with the mark
-// EF BB BF: it is no part of the answers. The bytes of a mark begun but not
-// finished are no number either, so the first read fails as it would.
+// EF BB BF: it is no part of the answers.
+const char MARCA_UTF8[] = "\xEF\xBB\xBF";
+
+// Takes the byte-order mark that may start the input. The bytes of a mark
+// begun but not finished are no number either, so the first read fails as it
+// would.
 void pulaMarcaUtf8(std::istream& in)
 {
-    const char marca[] = "\xEF\xBB\xBF";
     int i = 0;
-    while (i < 3 && in.peek() == static_cast<unsigned char>(marca[i])) {
+    while (i < 3 && in.peek() == static_cast<unsigned char>(MARCA_UTF8[i])) {
         in.get();
         ++i;
     }

@@ -6,12 +6,7 @@
 # plain variables: a table may hold ';', '[' and ']', which CMake lists would
 # split or swallow.
 
-# The pattern that matches a path literally, whatever it holds: a folder
-# under w[1]/ is no character class.
-function(glob_literal caminho saida)
-  string(REGEX REPLACE "([][*?])" "[\\1]" caminho "${caminho}")
-  set(${saida} "${caminho}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/glob_literal.cmake")
 
 # le_tabela(<file> <prefix>) sets, in the caller's scope:
 #   <prefix>_colunas   the column names, in order
