@@ -1,7 +1,8 @@
 # Runs one end-to-end case of a program and compares all it leaves behind.
 #
 #   cmake -DPROGRAMA=<exe> -DCASO=<case folder> -DTRABALHO=<scratch folder>
-#         [-DEMULADOR=<launcher>] [-DCRLF=ON] [-DTEMPO_LIMITE=<s>] -P caso.cmake
+#         [-DEMULADOR=<launcher>] [-DCRLF=ON] [-DPLATAFORMA=windows|web]
+#         [-DTEMPO_LIMITE=<s>] -P caso.cmake
 #
 # With -DTABELA=<table file>, CASO names a row of that table instead, which
 # is first laid out as a case folder (tabela.cmake).
@@ -12,6 +13,7 @@
 #   saida     expected console output, byte for byte
 #   depois/   expected working directory after the run (absent: empty)
 #   windows   optional: "nao <reason>" leaves the case out of Windows runs
+#   web       optional: "nao <reason>" leaves the case out of the web page's
 #   monta.cmake  optional: a script that lays out the rest of the case, run
 #             in a copy of the folder (CASO is that copy, PROJETO the
 #             project's folder)
@@ -50,15 +52,13 @@ else()
   set(nomeCaso "${CASO}")
 endif()
 
-if(CRLF)
-  if(EXISTS "${CASO}/windows")
-    file(STRINGS "${CASO}/windows" nota LIMIT_COUNT 1)
-    if(NOT nota MATCHES "^nao ")
-      message(FATAL_ERROR "${CASO}/windows: esperava 'nao <motivo>', achei '${nota}'")
-    endif()
-    message(STATUS "caso ignorado nesta plataforma: ${nota}")
-    return()
+if(PLATAFORMA AND EXISTS "${CASO}/${PLATAFORMA}")
+  file(STRINGS "${CASO}/${PLATAFORMA}" nota LIMIT_COUNT 1)
+  if(NOT nota MATCHES "^nao ")
+    message(FATAL_ERROR "${CASO}/${PLATAFORMA}: esperava 'nao <motivo>', achei '${nota}'")
   endif()
+  message(STATUS "caso ignorado nesta plataforma: ${nota}")
+  return()
 endif()
 
 if(NOT EXISTS "${CASO}/saida")

@@ -50,7 +50,7 @@ function(le_tabela arquivo prefixo)
       math(EXPR ultima "${n} - 1")
       foreach(i RANGE ${ultima})
         set(col "${celula${i}}")
-        if(NOT col MATCHES "^(caso|entrada|saida|windows|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
+        if(NOT col MATCHES "^(caso|entrada|saida|windows|web|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
           message(FATAL_ERROR "${nomeTabela}:${numLinha}: coluna desconhecida '${col}'")
         endif()
         # A second column of the same name would silently win over the first.
@@ -124,7 +124,7 @@ function(desescapa celula saida)
 endfunction()
 
 # Lays row <caso> of table <arquivo> out as a case folder <pasta>, the same
-# entries a folder case has: entrada, saida, antes/, depois/, windows.
+# entries a folder case has: entrada, saida, antes/, depois/, windows, web.
 function(monta_caso arquivo caso pasta)
   le_tabela("${arquivo}" t)
   if(NOT caso IN_LIST t_casos)
@@ -138,8 +138,8 @@ function(monta_caso arquivo caso pasta)
     if(col MATCHES "^(entrada|saida)$")
       desescapa("${celula}" bytes)
       file(WRITE "${pasta}/${col}" "${bytes}")
-    elseif(col STREQUAL "windows" AND NOT celula STREQUAL "")
-      file(WRITE "${pasta}/windows" "${celula}\n")
+    elseif(col MATCHES "^(windows|web)$" AND NOT celula STREQUAL "")
+      file(WRITE "${pasta}/${col}" "${celula}\n")
     elseif(col MATCHES "^antes/(.*)$")
       set(nome "${CMAKE_MATCH_1}")
       if(NOT celula STREQUAL "~")

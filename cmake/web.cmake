@@ -1,0 +1,82 @@
+# The web page: the six programs compiled to WebAssembly by emscripten, and
+# the page that runs them, laid out in <build>/pagina/ (index.html at its
+# top). Included by the top CMakeLists.txt in an emscripten build:
+#
+#   emcmake cmake -S . -B build-web && cmake --build build-web
+
+# Debian's emscripten runs its JavaScript tools with the node packages of
+# /usr/share/nodejs; a plain shell does not say where they are.
+set(lancador "")
+if(IS_DIRECTORY /usr/share/nodejs/acorn)
+  set(lancador "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs)
+endif()
+
+find_program(NODE NAMES node nodejs REQUIRED)
+find_program(NPM npm REQUIRED)
+
+# Each program is one module, its WebAssembly inside its .js (the page works
+# opened as a file, where nothing can be fetched), run in a worker by the
+# page: main is called by the page, then exit, so that what atexit and the
+# stream buffers hold is written as on a console.
+set(ligacaoWeb
+  -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=Programa -sENVIRONMENT=worker
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+  -sEXPORTED_FUNCTIONS=_main,_exit -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=exit
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS)
+# The dialogues wait for what is typed: their reads of standard input are
+# made asynchronous (Asyncify) by web/entrada.js. obesos and vogais read only
+# files, and run faster without it.
+set(dialogosWeb cadastro distancia racionais raiz)
+set(entradaWeb "${CMAKE_CURRENT_SOURCE_DIR}/web/entrada.js")
+foreach(programa IN LISTS PROGRAMAS)
+  target_link_options(${programa} PRIVATE ${ligacaoWeb})
+  set_property(TARGET ${programa} PROPERTY CXX_LINKER_LAUNCHER ${lancador})
+  if(programa IN_LIST dialogosWeb)
+    target_link_options(${programa} PRIVATE -sASYNCIFY=1
+      -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_read "--js-library=${entradaWeb}")
+    set_property(TARGET ${programa} APPEND PROPERTY LINK_DEPENDS "${entradaWeb}")
+  endif()
+endforeach()
+
+# The page's own packages (the terminal; the browser driver of the tests),
+# pinned by web/package-lock.json, installed in the build folder.
+set(npmWeb "${CMAKE_BINARY_DIR}/npm")
+add_custom_command(
+  OUTPUT "${npmWeb}/node_modules/.package-lock.json"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${npmWeb}"
+  COMMAND "${CMAKE_COMMAND}" -E copy_if_different
+    "${CMAKE_CURRENT_SOURCE_DIR}/web/package.json"
+    "${CMAKE_CURRENT_SOURCE_DIR}/web/package-lock.json" "${npmWeb}"
+  COMMAND "${NPM}" ci --no-audit --no-fund --prefix "${npmWeb}"
+  DEPENDS web/package.json web/package-lock.json
+  COMMENT "npm ci: the page's packages")
+
+glob_literal("${CMAKE_CURRENT_SOURCE_DIR}" fonteWeb)
+file(GLOB arquivosWeb CONFIGURE_DEPENDS "${fonteWeb}/web/*.html" "${fonteWeb}/web/*.css"
+  "${fonteWeb}/web/*.js" "${fonteWeb}/web/monta.mjs")
+set(programasWeb "")
+foreach(programa IN LISTS PROGRAMAS)
+  list(APPEND programasWeb "$<TARGET_FILE:${programa}>")
+endforeach()
+set(exemplosWeb "")
+foreach(exemplo IN LISTS exemplos)
+  list(APPEND exemplosWeb --exemplo "${exemplo}")
+endforeach()
+set(paginaWeb "${CMAKE_BINARY_DIR}/pagina")
+add_custom_command(
+  OUTPUT "${paginaWeb}/index.html"
+  COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/monta.mjs"
+    --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --npm "${npmWeb}" --destino "${paginaWeb}"
+    --versao "${PROJECT_VERSION}" ${exemplosWeb} ${programasWeb}
+  DEPENDS ${arquivosWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
+  COMMENT "the page, in pagina/")
+add_custom_target(pagina ALL DEPENDS "${paginaWeb}/index.html")
+
+# The cases run through the page's own program runner in headless Chromium.
+set(CMAKE_CROSSCOMPILING_EMULATOR "${NODE};${CMAKE_CURRENT_SOURCE_DIR}/web/testes/emulador.mjs")
+
+# cpack makes programas-<version>-web.zip: the page's folder, to open from
+# a folder or put on any static web space.
+install(DIRECTORY "${paginaWeb}/" DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_SYSTEM_NAME web)

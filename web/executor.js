@@ -1,0 +1,294 @@
+// The page's program runner: runs one of the six programs, compiled to
+// WebAssembly, in a worker of its own, in a working folder of the files it is
+// given, and hands back its console bytes and the files it leaves. The page
+// and the tests use it alike.
+//
+//   var execucao = Executor.executa({
+//     programa: 'raiz',
+//     arquivos: [{ nome: 'pesquisa.txt', dados: Uint8Array }],  // may be 'a/b'
+//     pastas: ['homens.txt'],                // folders, empty or not
+//     aoEscrever: function (bytes, fluxo) {}, // 1 standard output, 2 error
+//     aoTerminar: function (res) {},  // { status, arquivos, pastas } or { erro }
+//   });
+//   execucao.envia(bytes); execucao.fimDaEntrada(); execucao.para();
+//
+// A worker keeps the page responsive however long a program runs, and
+// ending it stops the program at once, its working folder untouched.
+var Executor = (function () {
+  'use strict';
+
+  var PROGRAMAS = ['obesos', 'cadastro', 'distancia', 'vogais', 'racionais', 'raiz'];
+
+  // Runs in the worker, after the program's module: the module's console is
+  // the page's, its working folder /trabalho.
+  function trabalhador() {
+    var BLOCO_SAIDA = 1 << 16;
+    var entrada = [];   // chunks sent by the page, not yet read
+    var posEntrada = 0; // in the first chunk
+    var acabou = false; // the page ended the input
+    var espera = null;  // the read waiting for input
+    var saidas = { 1: [], 2: [] };
+
+    function despeja() {
+      [1, 2].forEach(function (fluxo) {
+        if (saidas[fluxo].length > 0) {
+          var bytes = new Uint8Array(saidas[fluxo]);
+          saidas[fluxo] = [];
+          postMessage({ tipo: 'saida', fluxo: fluxo, bytes: bytes }, [bytes.buffer]);
+        }
+      });
+    }
+
+    function escreve(fluxo) {
+      return function (byte) {
+        saidas[fluxo].push(byte);
+        if (saidas[fluxo].length >= BLOCO_SAIDA) {
+          despeja();
+        }
+      };
+    }
+
+    // One byte typed, null at the end of the input, undefined when there is
+    // nothing yet: a read then returns what it has.
+    function leByte() {
+      while (entrada.length > 0 && posEntrada >= entrada[0].length) {
+        entrada.shift();
+        posEntrada = 0;
+      }
+      if (entrada.length > 0) {
+        return entrada[0][posEntrada++];
+      }
+      return acabou ? null : undefined;
+    }
+
+    function temEntrada() {
+      for (var i = 0; i < entrada.length; ++i) {
+        if ((i === 0 ? posEntrada : 0) < entrada[i].length) {
+          return true;
+        }
+      }
+      return acabou;
+    }
+
+    function acorda() {
+      if (espera && temEntrada()) {
+        var f = espera;
+        espera = null;
+        f();
+      }
+    }
+
+    function criaCaminho(FS, caminho) {
+      var partes = caminho.split('/');
+      var atual = '';
+      for (var i = 0; i < partes.length; ++i) {
+        atual += (i ? '/' : '') + partes[i];
+        if (!FS.analyzePath(atual).exists) {
+          FS.mkdir(atual);
+        }
+      }
+    }
+
+    // Every file and folder under the working folder, by relative path.
+    function colhe(FS, pasta, prefixo, res) {
+      FS.readdir(pasta).forEach(function (nome) {
+        if (nome === '.' || nome === '..') {
+          return;
+        }
+        var caminho = pasta + '/' + nome;
+        var rel = prefixo + nome;
+        var modo = FS.lstat(caminho).mode;
+        if (FS.isDir(modo)) {
+          res.pastas.push(rel);
+          colhe(FS, caminho, rel + '/', res);
+        } else if (FS.isFile(modo)) {
+          res.arquivos.push({ nome: rel, dados: FS.readFile(caminho) });
+        }
+      });
+      return res;
+    }
+
+    function termina(M, status) {
+      despeja();
+      var res = colhe(M.FS, '/trabalho', '', { tipo: 'fim', status: status, arquivos: [], pastas: [] });
+      postMessage(res, res.arquivos.map(function (a) { return a.dados.buffer; }));
+    }
+
+    function falha(e) {
+      despeja();
+      postMessage({ tipo: 'erro', texto: String((e && e.message) || e) });
+    }
+
+    function inicia(pedido) {
+      var modulo = {
+        stdin: leByte,
+        stdout: escreve(1),
+        stderr: escreve(2),
+        temEntrada: temEntrada,
+        esperaEntrada: function (f) {
+          despeja(); // the prompt, before the wait
+          espera = f;
+          acorda();
+        },
+        preRun: [function (M) {
+          var FS = M.FS;
+          FS.mkdir('/trabalho');
+          pedido.pastas.forEach(function (p) { criaCaminho(FS, '/trabalho/' + p); });
+          pedido.arquivos.forEach(function (a) {
+            var i = a.nome.lastIndexOf('/');
+            if (i > 0) {
+              criaCaminho(FS, '/trabalho/' + a.nome.slice(0, i));
+            }
+            FS.writeFile('/trabalho/' + a.nome, a.dados);
+          });
+          FS.chdir('/trabalho');
+        }],
+        onAbort: falha,
+      };
+      self.Programa(modulo).then(function (M) {
+        var status;
+        try {
+          status = M.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
+        } catch (e) {
+          falha(e);
+          return;
+        }
+        Promise.resolve(status).then(function (s) {
+          // exit runs what atexit holds and flushes the streams, as it does
+          // when main returns on a console; it ends by throwing its status.
+          try {
+            M._exit(s);
+          } catch (e) {
+            if (e && e.name === 'ExitStatus') {
+              termina(M, e.status);
+              return;
+            }
+            falha(e);
+            return;
+          }
+          termina(M, s);
+        }, falha);
+      }, falha);
+    }
+
+    self.onmessage = function (ev) {
+      var m = ev.data;
+      if (m.tipo === 'inicia') {
+        inicia(m);
+      } else if (m.tipo === 'entrada') {
+        entrada.push(m.bytes);
+        acorda();
+      } else if (m.tipo === 'fim') {
+        acabou = true;
+        acorda();
+      }
+    };
+  }
+
+  // Each program's module is a script of its own, programas/<name>.js,
+  // that keeps its code as a string: a page opened as a file can load a
+  // script, but fetch nothing, and a worker needs the code as text.
+  var enderecos = {};
+
+  function carrega(programa) {
+    return new Promise(function (resolve, reject) {
+      if (enderecos[programa]) {
+        resolve(enderecos[programa]);
+        return;
+      }
+      var pronto = function () {
+        var codigo = self.Programas && Programas.codigo && Programas.codigo[programa];
+        if (!codigo) {
+          reject(new Error('programa desconhecido: ' + programa));
+          return;
+        }
+        var blob = new Blob([codigo, '\n;(', trabalhador.toString(), ')();\n'],
+          { type: 'text/javascript' });
+        enderecos[programa] = URL.createObjectURL(blob);
+        resolve(enderecos[programa]);
+      };
+      if (PROGRAMAS.indexOf(programa) < 0) {
+        reject(new Error('programa desconhecido: ' + programa));
+      } else if (self.Programas && Programas.codigo && Programas.codigo[programa]) {
+        pronto();
+      } else {
+        var s = document.createElement('script');
+        s.src = 'programas/' + programa + '.js';
+        s.onload = pronto;
+        s.onerror = function () { reject(new Error('nao foi possivel carregar ' + programa)); };
+        document.head.appendChild(s);
+      }
+    });
+  }
+
+  function executa(op) {
+    var trabalho = null;
+    var pendentes = []; // messages sent before the worker exists
+    var acabou = false;
+    var aoEscrever = op.aoEscrever || function () {};
+
+    function manda(m) {
+      if (acabou) {
+        return;
+      }
+      if (trabalho) {
+        trabalho.postMessage(m);
+      } else {
+        pendentes.push(m);
+      }
+    }
+
+    function fim(res) {
+      if (acabou) {
+        return;
+      }
+      acabou = true;
+      if (trabalho) {
+        trabalho.terminate();
+      }
+      op.aoTerminar(res);
+    }
+
+    carrega(op.programa).then(function (endereco) {
+      if (acabou) {
+        return;
+      }
+      trabalho = new Worker(endereco);
+      trabalho.onmessage = function (ev) {
+        var m = ev.data;
+        if (m.tipo === 'saida') {
+          aoEscrever(m.bytes, m.fluxo);
+        } else if (m.tipo === 'fim') {
+          fim({ status: m.status, arquivos: m.arquivos, pastas: m.pastas });
+        } else if (m.tipo === 'erro') {
+          fim({ erro: m.texto });
+        }
+      };
+      trabalho.onerror = function (ev) {
+        ev.preventDefault();
+        fim({ erro: ev.message || 'erro no programa' });
+      };
+      // The page keeps its own copy of each file.
+      trabalho.postMessage({
+        tipo: 'inicia',
+        arquivos: (op.arquivos || []).map(function (a) {
+          return { nome: a.nome, dados: new Uint8Array(a.dados) };
+        }),
+        pastas: op.pastas || [],
+      });
+      pendentes.forEach(function (m) { trabalho.postMessage(m); });
+      pendentes = [];
+    }, function (e) {
+      fim({ erro: e.message });
+    });
+
+    return {
+      envia: function (bytes) { manda({ tipo: 'entrada', bytes: bytes }); },
+      fimDaEntrada: function () { manda({ tipo: 'fim' }); },
+      para: function () { fim({ parado: true }); },
+      terminou: function () { return acabou; },
+    };
+  }
+
+  return { PROGRAMAS: PROGRAMAS, executa: executa, carrega: carrega };
+})();

@@ -1,0 +1,66 @@
+// Lays out the page in one folder, to open as a file or put on any static
+// web space: nothing in it is fetched, every script is a classic one.
+//
+//   node web/monta.mjs --fonte <project> --npm <folder of node_modules>
+//     --destino <page folder> --versao <x.y.z> [--exemplo <file>]... <program.js>...
+import fs from 'node:fs';
+import path from 'node:path';
+
+const args = process.argv.slice(2);
+const op = { exemplo: [], programa: [] };
+while (args.length > 0) {
+  const a = args.shift();
+  if (a.startsWith('--')) {
+    const nome = a.slice(2);
+    if (Array.isArray(op[nome])) {
+      op[nome].push(args.shift());
+    } else {
+      op[nome] = args.shift();
+    }
+  } else {
+    op.programa.push(a);
+  }
+}
+for (const k of ['fonte', 'npm', 'destino', 'versao']) {
+  if (!op[k]) {
+    console.error(`monta.mjs: falta --${k}`);
+    process.exit(2);
+  }
+}
+
+const web = path.join(op.fonte, 'web');
+const xterm = path.join(op.npm, 'node_modules', '@xterm', 'xterm');
+const ajuste = path.join(op.npm, 'node_modules', '@xterm', 'addon-fit');
+const destino = op.destino;
+fs.rmSync(destino, { recursive: true, force: true });
+fs.mkdirSync(path.join(destino, 'programas'), { recursive: true });
+fs.mkdirSync(path.join(destino, 'terceiros'), { recursive: true });
+
+const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8').replaceAll('@VERSAO@', op.versao);
+fs.writeFileSync(path.join(destino, 'index.html'), html);
+for (const f of ['pagina.css', 'pagina.js', 'executor.js']) {
+  fs.copyFileSync(path.join(web, f), path.join(destino, f));
+}
+fs.copyFileSync(path.join(xterm, 'lib', 'xterm.js'), path.join(destino, 'terceiros', 'xterm.js'));
+fs.copyFileSync(path.join(xterm, 'css', 'xterm.css'), path.join(destino, 'terceiros', 'xterm.css'));
+fs.copyFileSync(path.join(xterm, 'LICENSE'), path.join(destino, 'terceiros', 'xterm-LICENSE.txt'));
+fs.copyFileSync(path.join(ajuste, 'lib', 'addon-fit.js'), path.join(destino, 'terceiros', 'addon-fit.js'));
+fs.copyFileSync(path.join(ajuste, 'LICENSE'), path.join(destino, 'terceiros', 'addon-fit-LICENSE.txt'));
+
+// A worker needs its code as text, and a page opened as a file can fetch
+// none: each program's module is kept as a string in a script of its own.
+const cabeca = 'self.Programas = self.Programas || {};\nProgramas.codigo = Programas.codigo || {};\n';
+for (const p of op.programa) {
+  const nome = path.basename(p, '.js');
+  const codigo = fs.readFileSync(p, 'utf8');
+  fs.writeFileSync(path.join(destino, 'programas', `${nome}.js`),
+    `${cabeca}Programas.codigo[${JSON.stringify(nome)}] = ${JSON.stringify(codigo)};\n`);
+}
+
+// The samples, loaded by one button, byte for byte.
+const exemplos = {};
+for (const e of op.exemplo.sort()) {
+  exemplos[path.basename(e)] = fs.readFileSync(e).toString('base64');
+}
+fs.writeFileSync(path.join(destino, 'exemplos.js'),
+  `self.Programas = self.Programas || {};\nProgramas.exemplos = ${JSON.stringify(exemplos, null, 1)};\n`);

@@ -1,0 +1,41 @@
+// Headless Chromium for the page's tests, driven by playwright-core, which
+// downloads no browser: the one on PATH (Debian's chromium), or $CHROMIUM.
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import url from 'node:url';
+
+// playwright-core lies in the build folder's npm/, beside pagina/.
+export function carregaPlaywright(build) {
+  const exige = createRequire(path.join(build, 'npm', 'package.json'));
+  return exige('playwright-core');
+}
+
+function achaChromium() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const nome of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${nome}`], { encoding: 'utf8' }).trim();
+    } catch (e) {
+      // not this one
+    }
+  }
+  throw new Error('nenhum chromium no PATH; diga qual em CHROMIUM');
+}
+
+// No network beyond the machine, so Chromium's own connections stay off.
+export async function abreNavegador(build) {
+  const { chromium } = carregaPlaywright(build);
+  return chromium.launch({
+    executablePath: achaChromium(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+export function enderecoArquivo(build) {
+  return url.pathToFileURL(path.join(build, 'pagina', 'index.html')).href;
+}
