@@ -8,7 +8,9 @@
 //     arquivos: [{ nome: 'pesquisa.txt', dados: Uint8Array }],  // may be 'a/b'
 //     pastas: ['homens.txt'],                // folders, empty or not
 //     aoEscrever: function (bytes, fluxo) {}, // 1 standard output, 2 error
-//     aoTerminar: function (res) {},  // { status, arquivos, pastas } or { erro }
+//     aoTerminar: function (res) {},  // { status, arquivos, pastas }, { erro }
+//                                     // or { parado }; a file the program
+//                                     // left untouched has mesmo: true
 //   });
 //   execucao.envia(bytes); execucao.fimDaEntrada(); execucao.para();
 //
@@ -89,7 +91,12 @@ var Executor = (function () {
       }
     }
 
-    // Every file and folder under the working folder, by relative path.
+    // The files laid before the run, by path: their nodes, whose time is
+    // set to 0, so that any write, truncation or replacement shows.
+    var postos = {};
+
+    // Every file and folder under the working folder, by relative path; a
+    // file the program left as it was laid goes back by name only.
     function colhe(FS, pasta, prefixo, res) {
       FS.readdir(pasta).forEach(function (nome) {
         if (nome === '.' || nome === '..') {
@@ -102,7 +109,12 @@ var Executor = (function () {
           res.pastas.push(rel);
           colhe(FS, caminho, rel + '/', res);
         } else if (FS.isFile(modo)) {
-          res.arquivos.push({ nome: rel, dados: FS.readFile(caminho) });
+          var no = FS.lookupPath(caminho).node;
+          if (postos[rel] === no && no.timestamp === 0) {
+            res.arquivos.push({ nome: rel, mesmo: true });
+          } else {
+            res.arquivos.push({ nome: rel, dados: FS.readFile(caminho) });
+          }
         }
       });
       return res;
@@ -111,7 +123,8 @@ var Executor = (function () {
     function termina(M, status) {
       despeja();
       var res = colhe(M.FS, '/trabalho', '', { tipo: 'fim', status: status, arquivos: [], pastas: [] });
-      postMessage(res, res.arquivos.map(function (a) { return a.dados.buffer; }));
+      postMessage(res, res.arquivos.filter(function (a) { return a.dados; })
+        .map(function (a) { return a.dados.buffer; }));
     }
 
     function falha(e) {
@@ -139,7 +152,10 @@ var Executor = (function () {
             if (i > 0) {
               criaCaminho(FS, '/trabalho/' + a.nome.slice(0, i));
             }
-            FS.writeFile('/trabalho/' + a.nome, a.dados);
+            var caminho = '/trabalho/' + a.nome;
+            FS.writeFile(caminho, a.dados, { canOwn: true });
+            FS.utime(caminho, 0, 0);
+            postos[a.nome] = FS.lookupPath(caminho).node;
           });
           FS.chdir('/trabalho');
         }],
@@ -238,6 +254,15 @@ var Executor = (function () {
       }
     }
 
+    // A file left as it was comes back as the caller's own bytes.
+    function deVolta(a) {
+      if (!a.mesmo) {
+        return a;
+      }
+      var dado = (op.arquivos || []).filter(function (b) { return b.nome === a.nome; })[0];
+      return { nome: a.nome, dados: dado.dados, mesmo: true };
+    }
+
     function fim(res) {
       if (acabou) {
         return;
@@ -259,7 +284,7 @@ var Executor = (function () {
         if (m.tipo === 'saida') {
           aoEscrever(m.bytes, m.fluxo);
         } else if (m.tipo === 'fim') {
-          fim({ status: m.status, arquivos: m.arquivos, pastas: m.pastas });
+          fim({ status: m.status, arquivos: m.arquivos.map(deVolta), pastas: m.pastas });
         } else if (m.tipo === 'erro') {
           fim({ erro: m.texto });
         }
@@ -268,14 +293,12 @@ var Executor = (function () {
         ev.preventDefault();
         fim({ erro: ev.message || 'erro no programa' });
       };
-      // The page keeps its own copy of each file.
-      trabalho.postMessage({
-        tipo: 'inicia',
-        arquivos: (op.arquivos || []).map(function (a) {
-          return { nome: a.nome, dados: new Uint8Array(a.dados) };
-        }),
-        pastas: op.pastas || [],
+      // The worker is handed a copy of each file; the page keeps its own.
+      var copias = (op.arquivos || []).map(function (a) {
+        return { nome: a.nome, dados: new Uint8Array(a.dados) };
       });
+      trabalho.postMessage({ tipo: 'inicia', arquivos: copias, pastas: op.pastas || [] },
+        copias.map(function (a) { return a.dados.buffer; }));
       pendentes.forEach(function (m) { trabalho.postMessage(m); });
       pendentes = [];
     }, function (e) {

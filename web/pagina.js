@@ -289,6 +289,9 @@
     arquivos.forEach(function (a) {
       if (a.nome.indexOf('/') < 0) {
         novos.set(a.nome, a.dados);
+        if (!a.mesmo) {
+          banco.grava(a.nome, a.dados);
+        }
       }
     });
     pasta.forEach(function (dados, nome) {
@@ -296,26 +299,8 @@
         banco.apaga(nome);
       }
     });
-    novos.forEach(function (dados, nome) {
-      var antigo = pasta.get(nome);
-      if (!antigo || !iguais(antigo, dados)) {
-        banco.grava(nome, dados);
-      }
-    });
     pasta = novos;
     mostraPasta();
-  }
-
-  function iguais(a, b) {
-    if (a.length !== b.length) {
-      return false;
-    }
-    for (var i = 0; i < a.length; ++i) {
-      if (a[i] !== b[i]) {
-        return false;
-      }
-    }
-    return true;
   }
 
   function recebe(arquivos) {
