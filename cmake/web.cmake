@@ -53,7 +53,7 @@ add_custom_command(
 
 glob_literal("${CMAKE_CURRENT_SOURCE_DIR}" fonteWeb)
 file(GLOB arquivosWeb CONFIGURE_DEPENDS "${fonteWeb}/web/*.html" "${fonteWeb}/web/*.css"
-  "${fonteWeb}/web/*.js" "${fonteWeb}/web/monta.mjs")
+  "${fonteWeb}/web/*.js" "${fonteWeb}/web/*.txt" "${fonteWeb}/web/monta.mjs")
 set(programasWeb "")
 foreach(programa IN LISTS PROGRAMAS)
   list(APPEND programasWeb "$<TARGET_FILE:${programa}>")

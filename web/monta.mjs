@@ -38,7 +38,7 @@ fs.mkdirSync(path.join(destino, 'terceiros'), { recursive: true });
 
 const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8').replaceAll('@VERSAO@', op.versao);
 fs.writeFileSync(path.join(destino, 'index.html'), html);
-for (const f of ['pagina.css', 'pagina.js', 'executor.js']) {
+for (const f of ['pagina.css', 'pagina.js', 'executor.js', 'LEIAME.txt']) {
   fs.copyFileSync(path.join(web, f), path.join(destino, f));
 }
 fs.copyFileSync(path.join(xterm, 'lib', 'xterm.js'), path.join(destino, 'terceiros', 'xterm.js'));
