@@ -226,6 +226,18 @@ async function digitacao(navegador, endereco) {
   await pag.getByText('A pasta esta vazia.').waitFor();
   confere('Limpar pasta esvazia a pasta guardada', (await linhas.count()) === 0);
 
+  // Files dropped on the folder join it.
+  await pag.evaluate(() => {
+    const dt = new DataTransfer();
+    dt.items.add(new File(['5\n0,0001\n'], 'arrastado.txt'));
+    document.getElementById('pasta').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  });
+  await pag.getByRole('button', { name: 'Ver arrastado.txt' }).click();
+  const arrastado = await pag.getByRole('dialog').locator('pre').innerText();
+  confere('um arquivo arrastado para a pasta entra nela', arrastado === '5\n0,0001\n', JSON.stringify(arrastado));
+  await pag.getByRole('button', { name: 'Fechar' }).click();
+  await pag.getByRole('button', { name: 'Apagar arrastado.txt' }).click();
+
   // Too large a file is refused with a message; the page goes on.
   const grande = path.join(tmp, 'grande.txt');
   fs.writeFileSync(grande, '');
