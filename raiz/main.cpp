@@ -1,5 +1,6 @@
 // raiz: the Newton approximation of a square root, accepted once its square
 // lies strictly within a relative tolerance of the number.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -17,60 +18,63 @@
 // the few doubles next to the root where it then moves.
 const int PASSOS_PARADO = 64;
 
-// The plain iteration from X / 2. False when the estimate or its square
-// leaves the normal doubles, where its steps are no longer the intended
-// ones. A band that no estimate can meet ends the iteration once the
-// estimate no longer improves, with the closest estimate seen.
-bool itera(double X, double erro, double& res)
+// The estimates of the plain iteration from X / 2, scaled by 2^k: Newton's
+// step, the band and the start all scale alike, and a scaling by a power of
+// two is exact, so this is the very sequence from X / 2, kept where its
+// squares are normal doubles. k is 0 unless X is so large or so small that
+// the square of X / 2 (or of 1, which the sequence reaches from a small X)
+// would leave them.
+int escalaNewton(double X)
 {
-    double R = X / 2;
-    double melhor = R;
-    int passo = 0;
-    int parado = -1;
-    for (;;) {
-        const double q = R * R;
-        if (!std::isnormal(R) || !std::isnormal(q)) {
-            return false;
-        }
-        if (q > X * (1 - erro) && q < X * (1 + erro)) {
-            res = R;
-            return true;
-        }
-        if (std::fabs(std::fma(R, R, -X)) < std::fabs(std::fma(melhor, melhor, -X))) {
-            melhor = R;
-        }
-        const double novo = R + (q - X) / (-2 * R);
-        // From the first step on, Newton's estimates only go down until they
-        // reach the root; one that does not has got as close as it can.
-        if (parado < 0 && passo >= 1 && !(novo < R)) {
-            parado = 0;
-        }
-        if (parado >= 0 && ++parado > PASSOS_PARADO) {
-            res = melhor;
-            return true;
-        }
-        R = novo;
-        ++passo;
+    int e = 0;
+    std::frexp(X, &e); // X = m * 2^e, m in [0.5, 1)
+    if (e > 500) {
+        return (1000 - 2 * e) / 2;
     }
+    if (e < -499) {
+        return std::min(500, -499 - e);
+    }
+    return 0;
 }
 
+// The first estimate whose square lies strictly within the band. A band
+// that no estimate can meet ends the iteration once the estimate no longer
+// improves, with the closest estimate seen.
 double newton(double X, double erro)
 {
     if (X == 0) {
         return 0;
     }
-    double res = 0;
-    if (itera(X, erro, res)) {
-        return res;
+    const int k = escalaNewton(X);
+    const double Xk = std::ldexp(X, 2 * k);
+    const double baixo = Xk * (1 - erro);
+    const double alto = Xk * (1 + erro);
+    double R = std::ldexp(X, k - 1); // X / 2, scaled
+    double melhor = R;
+    int passo = 0;
+    int parado = -1;
+    for (;;) {
+        const double q = R * R;
+        // R > 0, so its square is above a bound of 0 or less even where q,
+        // the square of a tiny first estimate, rounds to 0.
+        if ((baixo <= 0 || q > baixo) && q < alto) {
+            return std::ldexp(R, -k);
+        }
+        if (std::fabs(std::fma(R, R, -Xk)) < std::fabs(std::fma(melhor, melhor, -Xk))) {
+            melhor = R;
+        }
+        const double novo = R + (q - Xk) / (-2 * R);
+        // From the first step on, Newton's estimates only go down until they
+        // reach the root; one that does not has got as close as it can.
+        if (parado < 0 && passo >= 1 && !(novo < R)) {
+            parado = 0;
+        }
+        if ((parado >= 0 && ++parado > PASSOS_PARADO) || !(novo > 0) || std::isinf(novo)) {
+            return std::ldexp(melhor, -k);
+        }
+        R = novo;
+        ++passo;
     }
-    // Out of range for the plain iteration: run it on X / 4^k in [1, 4),
-    // then scale the estimate by 2^k. Both scalings are exact.
-    int e = 0;
-    std::frexp(X, &e);
-    const int m = e - 1;
-    const int k = (m >= 0) ? m / 2 : -((1 - m) / 2);
-    itera(std::ldexp(X, -2 * k), erro, res);
-    return std::ldexp(res, k);
 }
 
 // A file saved as "UTF-8 with BOM", as Notepad does, starts with the mark
