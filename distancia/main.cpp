@@ -2,6 +2,7 @@
 // distance in pontos.txt. pontos.txt is changed only once both are typed.
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,12 +78,17 @@ bool marca(int c)
     return c == '.' || c == ',';
 }
 
+// The longest number read, in characters: a longer one is refused where it
+// is typed rather than held whole.
+const std::size_t TAM_NUMERO = 1 << 17;
+
 // Takes the characters of a number read: an optional sign and digits (for a
 // real also one decimal mark, kept as a point, and, after a digit, an
 // exponent mark with its own optional sign); it stops before the first that
 // cannot continue the number. False when that one is a decimal mark, so that
-// 2.500,50 or an age of 10.5 is refused rather than read as two numbers.
-// Kept here because the libraries' own stream reads differ at the edges.
+// 2.500,50 or an age of 10.5 is refused rather than read as two numbers,
+// and for a number longer than TAM_NUMERO. Kept here because the
+// libraries' own stream reads differ at the edges.
 bool colheNumero(std::istream& in, bool real, std::string& num)
 {
     num.clear();
@@ -103,6 +109,9 @@ bool colheNumero(std::istream& in, bool real, std::string& num)
             c = 'e';
         } else {
             return !marca(c);
+        }
+        if (num.size() == TAM_NUMERO) {
+            return false;
         }
         num += static_cast<char>(c);
         in.get();
