@@ -1,5 +1,6 @@
 // distancia: asks for two points, shows them back and logs both and their
 // distance in pontos.txt. pontos.txt is changed only once both are typed.
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstddef>
@@ -43,14 +44,27 @@ bool podeGravar(const char* nome)
     return pode;
 }
 
-// Computed in double from the single-precision coordinates; only the
-// result is rounded to single precision.
-float distanciaPontos(const ponto* p1, const ponto* p2)
+// Computed in double from the single-precision coordinates, where no step
+// can overflow (a difference is below 2^129, its square below 2^258).
+double distanciaDupla(const ponto* p1, const ponto* p2)
 {
     const double dx = static_cast<double>(p2->x) - static_cast<double>(p1->x);
     const double dy = static_cast<double>(p2->y) - static_cast<double>(p1->y);
-    const double res = std::sqrt(dx * dx + dy * dy);
-    return static_cast<float>(res);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether the distance is a single-precision value: two points far apart
+// (-3e38 and 3e38) are farther than any.
+bool distanciaCabe(const ponto* p1, const ponto* p2)
+{
+    return distanciaDupla(p1, p2) <= FLT_MAX;
+}
+
+// Only the result is rounded to single precision; the caller has checked
+// that it fits.
+float distanciaPontos(const ponto* p1, const ponto* p2)
+{
+    return static_cast<float>(distanciaDupla(p1, p2));
 }
 
 // A file saved as "UTF-8 with BOM", as Notepad does, starts with the mark
@@ -194,6 +208,11 @@ int main()
     }
     std::cout << "\nPonto a: " << "x = " << a.x << "  y = " << a.y;
     std::cout << "\nPonto b: " << "x = " << b.x << "  y = " << b.y;
+
+    if (!distanciaCabe(&a, &b)) {
+        std::cout << std::endl << "distancia grande demais: pontos.txt nao foi alterado" << std::endl;
+        return 0;
+    }
 
     std::ofstream arquivo("pontos.txt", std::ios::out | std::ios::trunc);
     arquivo << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
