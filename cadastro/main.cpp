@@ -44,24 +44,110 @@ struct entrada {
 // is no part of the answers.
 const char MARCA_UTF8[] = "\xEF\xBB\xBF";
 
-// Whether the file can be written, leaving no trace: an existing file keeps
-// its bytes, a link stays the link it was, and a file made only for the test
-// is removed again where it was made (through a link, at the link's target).
-bool podeGravar(const char* nome)
+// The output file, replaced only by a whole new one: written as a new file
+// beside it (beside a link's target, so that a link stays the link it was)
+// and renamed over it once complete and closed, so that a failure or a kill
+// leaves the old file as it was. Where no file can be made beside it (a
+// folder that cannot be written, though the file can), it is written in
+// place.
+struct saida {
+    std::filesystem::path alvo; // the file replaced: a link's target
+    std::filesystem::path nova; // the new file; empty when written in place
+    bool existia;               // alvo was there
+    std::filesystem::perms modo; // alvo's, for the new file
+};
+
+// Where a name leads: a symbolic link is followed to its target, which need
+// not exist. False for a loop of links, or a link that cannot be read.
+bool alvoDe(const char* nome, std::filesystem::path& alvo)
+{
+    alvo = nome;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(alvo, ec).type() != std::filesystem::file_type::symlink) {
+            return true;
+        }
+        const std::filesystem::path destino = std::filesystem::read_symlink(alvo, ec);
+        if (ec) {
+            return false;
+        }
+        alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
+    }
+    return false;
+}
+
+// Begins the output, before anything is asked or read: false when it cannot
+// be written, as one that is not a regular file (a pipe, a device, a folder)
+// cannot, nor one that may not be written. The new file is made now, so
+// that a refusal later leaves nothing named like the output.
+bool abreSaida(const char* nome, saida& s, std::ofstream& arquivo)
 {
     std::error_code ec;
-    const bool existia = std::filesystem::exists(nome, ec);
-    if (ec) {
+    if (!alvoDe(nome, s.alvo)) {
         return false;
     }
-    std::ofstream teste(nome, std::ios::out | std::ios::app);
-    const bool pode = teste.is_open();
-    teste.close();
-    if (pode && !existia) {
-        const std::filesystem::path feito = std::filesystem::canonical(nome, ec);
-        std::filesystem::remove(ec ? std::filesystem::path(nome) : feito, ec);
+    const std::filesystem::file_status st = std::filesystem::status(s.alvo, ec);
+    s.existia = st.type() != std::filesystem::file_type::not_found;
+    s.modo = st.permissions();
+    if (s.existia) {
+        if (ec || !std::filesystem::is_regular_file(st)) {
+            return false;
+        }
+        // Opened to append, it is not changed: only whether it may be written.
+        std::ofstream teste(s.alvo, std::ios::out | std::ios::app);
+        if (!teste.is_open()) {
+            return false;
+        }
     }
-    return pode;
+    s.nova = s.alvo;
+    s.nova += ".novo";
+    std::filesystem::remove(s.nova, ec); // left by a run that was stopped
+    arquivo.open(s.nova, std::ios::out | std::ios::trunc);
+    if (arquivo.is_open()) {
+        return true;
+    }
+    s.nova.clear();
+    return s.existia;
+}
+
+// Right before the output is written: in place, it is opened only now.
+void preparaSaida(const saida& s, std::ofstream& arquivo)
+{
+    if (s.nova.empty()) {
+        arquivo.open(s.alvo, std::ios::out | std::ios::trunc);
+    }
+}
+
+// Drops the output: the old file stays as it was.
+void descartaSaida(const saida& s, std::ofstream& arquivo)
+{
+    arquivo.close();
+    std::error_code ec;
+    if (!s.nova.empty()) {
+        std::filesystem::remove(s.nova, ec);
+    }
+}
+
+// Ends the output: the new file, complete and closed, takes the old one's
+// place. False when writing failed: the old file is then untouched.
+bool fechaSaida(const saida& s, std::ofstream& arquivo)
+{
+    arquivo.close();
+    if (s.nova.empty()) {
+        return !arquivo.fail();
+    }
+    std::error_code ec;
+    if (!arquivo.fail()) {
+        if (s.existia) {
+            std::filesystem::permissions(s.nova, s.modo, ec);
+        }
+        std::filesystem::rename(s.nova, s.alvo, ec);
+        if (!ec) {
+            return true;
+        }
+    }
+    std::filesystem::remove(s.nova, ec);
+    return false;
 }
 
 bool continuacaoUtf8(int c)
@@ -221,22 +307,26 @@ void pulaBrancos(entrada& e)
 }
 
 // Keeps byte c of a field of at most tam - 1 bytes; the first byte past the
-// limit is kept aside in seguinte, to tell where the field may be cut.
-void guarda(char* dest, std::size_t tam, std::size_t& n, int& seguinte, int c)
+// limit is kept aside in seguinte, to tell where the field may be cut. False
+// for a byte left out.
+bool guarda(char* dest, std::size_t tam, std::size_t& n, int& seguinte, int c)
 {
     if (n + 1 < tam) {
         dest[n++] = static_cast<char>(c);
-    } else if (seguinte == FIM) {
+        return true;
+    }
+    if (seguinte == FIM) {
         seguinte = c;
     }
+    return false;
 }
 
 // Reads the rest of the line, storing at most tam - 1 bytes, never half a
 // UTF-8 character, and a terminator; the rest of a longer line and the line
 // end are discarded. A CR right before the line end belongs to the line end
 // (a Windows line typed or piped on another system). Fails at the end of the
-// input with nothing taken, and for a line with a NUL byte, which the field
-// could not hold.
+// input with nothing taken, and for a line with a NUL byte among the bytes
+// kept, which the field could not hold.
 bool leLinha(entrada& e, char* dest, std::size_t tam)
 {
     std::size_t n = 0;
@@ -254,8 +344,9 @@ bool leLinha(entrada& e, char* dest, std::size_t tam)
         if (c == '\r' && espia(e) == '\n') {
             continue; // the line end follows
         }
-        nulo = nulo || c == '\0';
-        guarda(dest, tam, n, seguinte, c);
+        // A NUL byte kept would end the field early; one past the limit
+        // is left out with the rest.
+        nulo = (guarda(dest, tam, n, seguinte, c) && c == '\0') || nulo;
     }
     dest[fimDoCorte(dest, n, seguinte)] = '\0';
     return algo && !nulo;
@@ -263,7 +354,8 @@ bool leLinha(entrada& e, char* dest, std::size_t tam)
 
 // Reads one word, storing at most tam - 1 bytes, never half a UTF-8
 // character, and a terminator; the rest of a longer word is discarded.
-// Fails for a word with a NUL byte, which the field could not hold.
+// Fails for a word with a NUL byte among the bytes kept, which the field
+// could not hold.
 bool lePalavra(entrada& e, char* dest, std::size_t tam)
 {
     std::size_t n = 0;
@@ -272,8 +364,7 @@ bool lePalavra(entrada& e, char* dest, std::size_t tam)
     pulaBrancos(e);
     for (int c = espia(e); c != FIM && !branco(c); c = espia(e)) {
         pega(e);
-        nulo = nulo || c == '\0';
-        guarda(dest, tam, n, seguinte, c);
+        nulo = (guarda(dest, tam, n, seguinte, c) && c == '\0') || nulo;
     }
     dest[fimDoCorte(dest, n, seguinte)] = '\0';
     return n > 0 && !nulo;
@@ -418,7 +509,9 @@ int main()
 #ifdef _WIN32
     std::atexit(esperaEnter);
 #endif
-    if (!podeGravar("RH.txt")) {
+    saida s{};
+    std::ofstream arquivo;
+    if (!abreSaida("RH.txt", s, arquivo)) {
         std::cout << "nao foi possivel gravar RH.txt" << std::endl;
         return 0;
     }
@@ -430,19 +523,19 @@ int main()
     funcionario p[TOTAL] = {};
     for (int i = 0; i < TOTAL; ++i) {
         if (!leFuncionario(e, p[i])) {
+            descartaSaida(s, arquivo);
             std::cout << "entrada invalida: RH.txt nao foi alterado" << std::endl;
             return 0;
         }
     }
     std::cout << "Arquivando em RH :" << std::endl;
 
-    std::ofstream arquivo("RH.txt", std::ios::out | std::ios::trunc);
+    preparaSaida(s, arquivo);
     for (int i = 0; i < TOTAL; ++i) {
         arquivo << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
                 << textoSalario(p[i].salario) << std::endl;
     }
-    arquivo.close();
-    if (arquivo.fail()) {
+    if (!fechaSaida(s, arquivo)) {
         std::cout << "nao foi possivel gravar RH.txt" << std::endl;
     }
     return 0;

@@ -3,8 +3,9 @@
 //
 // The survey is scanned once, in blocks, and never held whole, so a survey
 // of any size runs in the same memory. The men's lines wait in a buffer of
-// fixed size, and beyond it in a temporary file, until the whole survey has
-// been checked: homens.txt is written only from a valid survey.
+// fixed size, and beyond it in a file of their own beside homens.txt, until
+// the whole survey has been checked: homens.txt is replaced only by a whole
+// new one, from a valid survey.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -53,13 +54,120 @@ struct leitor {
     bool erro;       // a read failed
 };
 
-// The men's lines: the newest in memory, the older ones in a temporary file.
+// The men's lines: the newest in memory, the older ones in a file of their
+// own beside homens.txt, which nothing else sees.
 struct homensTxt {
     std::string texto;
     std::FILE* extra;
     std::size_t limite; // of texto, before it moves on to extra
     bool erro;          // extra could not be written
 };
+
+// The output file, replaced only by a whole new one: written as a new file
+// beside it (beside a link's target, so that a link stays the link it was)
+// and renamed over it once complete and closed, so that a failure or a kill
+// leaves the old file as it was. Where no file can be made beside it (a
+// folder that cannot be written, though the file can), it is written in
+// place.
+struct saida {
+    std::filesystem::path alvo; // the file replaced: a link's target
+    std::filesystem::path nova; // the new file; empty when written in place
+    bool existia;               // alvo was there
+    std::filesystem::perms modo; // alvo's, for the new file
+};
+
+// Where a name leads: a symbolic link is followed to its target, which need
+// not exist. False for a loop of links, or a link that cannot be read.
+bool alvoDe(const char* nome, std::filesystem::path& alvo)
+{
+    alvo = nome;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(alvo, ec).type() != std::filesystem::file_type::symlink) {
+            return true;
+        }
+        const std::filesystem::path destino = std::filesystem::read_symlink(alvo, ec);
+        if (ec) {
+            return false;
+        }
+        alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
+    }
+    return false;
+}
+
+// Begins the output, before anything is asked or read: false when it cannot
+// be written, as one that is not a regular file (a pipe, a device, a folder)
+// cannot, nor one that may not be written. The new file is made now, so
+// that a refusal later leaves nothing named like the output.
+bool abreSaida(const char* nome, saida& s, std::ofstream& arquivo)
+{
+    std::error_code ec;
+    if (!alvoDe(nome, s.alvo)) {
+        return false;
+    }
+    const std::filesystem::file_status st = std::filesystem::status(s.alvo, ec);
+    s.existia = st.type() != std::filesystem::file_type::not_found;
+    s.modo = st.permissions();
+    if (s.existia) {
+        if (ec || !std::filesystem::is_regular_file(st)) {
+            return false;
+        }
+        // Opened to append, it is not changed: only whether it may be written.
+        std::ofstream teste(s.alvo, std::ios::out | std::ios::app);
+        if (!teste.is_open()) {
+            return false;
+        }
+    }
+    s.nova = s.alvo;
+    s.nova += ".novo";
+    std::filesystem::remove(s.nova, ec); // left by a run that was stopped
+    arquivo.open(s.nova, std::ios::out | std::ios::trunc);
+    if (arquivo.is_open()) {
+        return true;
+    }
+    s.nova.clear();
+    return s.existia;
+}
+
+// Right before the output is written: in place, it is opened only now.
+void preparaSaida(const saida& s, std::ofstream& arquivo)
+{
+    if (s.nova.empty()) {
+        arquivo.open(s.alvo, std::ios::out | std::ios::trunc);
+    }
+}
+
+// Drops the output: the old file stays as it was.
+void descartaSaida(const saida& s, std::ofstream& arquivo)
+{
+    arquivo.close();
+    std::error_code ec;
+    if (!s.nova.empty()) {
+        std::filesystem::remove(s.nova, ec);
+    }
+}
+
+// Ends the output: the new file, complete and closed, takes the old one's
+// place. False when writing failed: the old file is then untouched.
+bool fechaSaida(const saida& s, std::ofstream& arquivo)
+{
+    arquivo.close();
+    if (s.nova.empty()) {
+        return !arquivo.fail();
+    }
+    std::error_code ec;
+    if (!arquivo.fail()) {
+        if (s.existia) {
+            std::filesystem::permissions(s.nova, s.modo, ec);
+        }
+        std::filesystem::rename(s.nova, s.alvo, ec);
+        if (!ec) {
+            return true;
+        }
+    }
+    std::filesystem::remove(s.nova, ec);
+    return false;
+}
 
 int GrauObesidade(double massa, double altura)
 {
@@ -390,12 +498,35 @@ void anexaReal(std::string& s, const char* ini, const char* fim, double v)
     s.append(num, static_cast<std::size_t>(n));
 }
 
-// Moves the men's lines in memory on to the temporary file, made at the
-// first need; where none can be made, they stay in memory.
-void despeja(homensTxt& h)
+// A file for the men's lines beyond the buffer, beside the new homens.txt
+// (never in a system folder, which may not be writable, as the drive's root
+// that Windows' old C runtime uses is not), gone from the folder once made,
+// or once closed on Windows, so that a run stopped in any way leaves
+// nothing of it. Null where none can be made.
+std::FILE* abreExtra(const saida& s)
+{
+    if (s.nova.empty()) {
+        return nullptr; // nothing can be made in that folder
+    }
+    std::filesystem::path nome = s.alvo;
+    nome += ".parcial";
+#ifdef _WIN32
+    return _wfopen(nome.c_str(), L"w+bD");
+#else
+    std::FILE* f = std::fopen(nome.c_str(), "w+b");
+    if (f) {
+        std::remove(nome.c_str());
+    }
+    return f;
+#endif
+}
+
+// Moves the men's lines in memory on to their file, made at the first need;
+// where none can be made, they stay in memory.
+void despeja(homensTxt& h, const saida& s)
 {
     if (!h.extra) {
-        h.extra = std::tmpfile();
+        h.extra = abreExtra(s);
         if (!h.extra) {
             h.limite = static_cast<std::size_t>(-1);
             return;
@@ -408,7 +539,7 @@ void despeja(homensTxt& h)
 }
 
 // Reads one record; a man's line goes to h as its fields are read.
-bool leRegistro(leitor& l, std::string& num, pessoa& reg, homensTxt& h)
+bool leRegistro(leitor& l, std::string& num, pessoa& reg, homensTxt& h, const saida& s)
 {
     const char* ini = nullptr;
     const char* fim = nullptr;
@@ -435,24 +566,23 @@ bool leRegistro(leitor& l, std::string& num, pessoa& reg, homensTxt& h)
         anexaReal(h.texto, ini, fim, reg.peso);
         h.texto += '\n';
         if (h.texto.size() >= h.limite) {
-            despeja(h);
+            despeja(h, s);
         }
     }
     return true;
 }
 
-// The survey's block, read to its end, carries the men's lines from the
-// temporary file.
-bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco)
+// The men's count, then their lines: the older ones from their file, carried
+// by the survey's block (read to its end), then the newest from memory.
+bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, const saida& s,
+                 std::ofstream& arquivo)
 {
     // A men's file that cannot be whole is not begun.
     if (h.erro || (h.extra && std::fflush(h.extra) != 0)) {
+        descartaSaida(s, arquivo);
         return false;
     }
-    std::ofstream arquivo("homens.txt", std::ios::out | std::ios::trunc);
-    if (!arquivo.is_open()) {
-        return false;
-    }
+    preparaSaida(s, arquivo);
     std::string linha;
     anexaInteiro(linha, homens);
     linha += '\n';
@@ -468,8 +598,7 @@ bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco)
         }
     }
     arquivo << h.texto;
-    arquivo.close();
-    return !arquivo.fail();
+    return fechaSaida(s, arquivo);
 }
 
 #ifdef _WIN32
@@ -513,6 +642,13 @@ int main()
         std::cout << "pesquisa.txt nao existe" << std::endl;
         return 0;
     }
+    saida s{};
+    std::ofstream arqHomens;
+    if (!abreSaida("homens.txt", s, arqHomens)) {
+        std::fclose(arquivo);
+        std::cout << "nao foi possivel gravar homens.txt" << std::endl;
+        return 0;
+    }
     leitor l{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false};
     homensTxt h{std::string(), nullptr, TAM_HOMENS, false};
     h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
@@ -527,7 +663,7 @@ int main()
     std::int32_t invalido = 0;
     pessoa reg{};
     for (std::int32_t i = 0; qtdLida && i < qtd; ++i) {
-        if (!leRegistro(l, num, reg, h)) {
+        if (!leRegistro(l, num, reg, h, s)) {
             invalido = i + 1;
             break;
         }
@@ -541,6 +677,9 @@ int main()
     std::fclose(arquivo);
 
     // A survey that cannot be read says so and leaves homens.txt as it was.
+    if (l.erro || !qtdLida || invalido > 0) {
+        descartaSaida(s, arqHomens);
+    }
     if (l.erro) {
         std::cout << "pesquisa.txt nao existe" << std::endl;
     } else if (!qtdLida) {
@@ -549,7 +688,7 @@ int main()
         std::cout << "pesquisa.txt: registro " << invalido << " invalido" << std::endl;
     } else {
         std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
-        if (!gravaHomens(h, homens, l.bloco)) {
+        if (!gravaHomens(h, homens, l.bloco, s, arqHomens)) {
             std::cout << "nao foi possivel gravar homens.txt" << std::endl;
         }
     }

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <string>
 #include <system_error>
 
 #ifdef _WIN32
@@ -23,26 +22,124 @@ bool vogal(char c)
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
-// Reads one line whole, however long, less its line end; past the end of
-// the file, an empty line. False when a read fails: the C library's error
-// flag tells that from the end of the file on every system (a C++ file
-// buffer may report a failed read as the end).
-bool leLinha(std::FILE* arquivo, std::string& linha)
+// Copies one line, less its line end, masking its vowels as it goes, so
+// that a line of any length costs no memory; past the end of the file, an
+// empty line. False when a read fails: the C library's error flag tells that
+// from the end of the file on every system (a C++ file buffer may report a
+// failed read as the end).
+bool copiaLinha(std::FILE* arquivo, std::ofstream& saida)
 {
-    linha.clear();
     for (int c = std::getc(arquivo); c != EOF && c != '\n'; c = std::getc(arquivo)) {
-        linha += static_cast<char>(c);
+        saida.put(vogal(static_cast<char>(c)) ? '*' : static_cast<char>(c));
     }
+    saida.put('\n');
     return !std::ferror(arquivo);
 }
 
-void mascara(std::string& linha)
+// The output file, replaced only by a whole new one: written as a new file
+// beside it (beside a link's target, so that a link stays the link it was)
+// and renamed over it once complete and closed, so that a failure or a kill
+// leaves the old file as it was. Where no file can be made beside it (a
+// folder that cannot be written, though the file can), it is written in
+// place.
+struct saida {
+    std::filesystem::path alvo; // the file replaced: a link's target
+    std::filesystem::path nova; // the new file; empty when written in place
+    bool existia;               // alvo was there
+    std::filesystem::perms modo; // alvo's, for the new file
+};
+
+// Where a name leads: a symbolic link is followed to its target, which need
+// not exist. False for a loop of links, or a link that cannot be read.
+bool alvoDe(const char* nome, std::filesystem::path& alvo)
 {
-    for (char& c : linha) {
-        if (vogal(c)) {
-            c = '*';
+    alvo = nome;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(alvo, ec).type() != std::filesystem::file_type::symlink) {
+            return true;
+        }
+        const std::filesystem::path destino = std::filesystem::read_symlink(alvo, ec);
+        if (ec) {
+            return false;
+        }
+        alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
+    }
+    return false;
+}
+
+// Begins the output, before anything is asked or read: false when it cannot
+// be written, as one that is not a regular file (a pipe, a device, a folder)
+// cannot, nor one that may not be written. The new file is made now, so
+// that a refusal later leaves nothing named like the output.
+bool abreSaida(const char* nome, saida& s, std::ofstream& arquivo)
+{
+    std::error_code ec;
+    if (!alvoDe(nome, s.alvo)) {
+        return false;
+    }
+    const std::filesystem::file_status st = std::filesystem::status(s.alvo, ec);
+    s.existia = st.type() != std::filesystem::file_type::not_found;
+    s.modo = st.permissions();
+    if (s.existia) {
+        if (ec || !std::filesystem::is_regular_file(st)) {
+            return false;
+        }
+        // Opened to append, it is not changed: only whether it may be written.
+        std::ofstream teste(s.alvo, std::ios::out | std::ios::app);
+        if (!teste.is_open()) {
+            return false;
         }
     }
+    s.nova = s.alvo;
+    s.nova += ".novo";
+    std::filesystem::remove(s.nova, ec); // left by a run that was stopped
+    arquivo.open(s.nova, std::ios::out | std::ios::trunc);
+    if (arquivo.is_open()) {
+        return true;
+    }
+    s.nova.clear();
+    return s.existia;
+}
+
+// Right before the output is written: in place, it is opened only now.
+void preparaSaida(const saida& s, std::ofstream& arquivo)
+{
+    if (s.nova.empty()) {
+        arquivo.open(s.alvo, std::ios::out | std::ios::trunc);
+    }
+}
+
+// Drops the output: the old file stays as it was.
+void descartaSaida(const saida& s, std::ofstream& arquivo)
+{
+    arquivo.close();
+    std::error_code ec;
+    if (!s.nova.empty()) {
+        std::filesystem::remove(s.nova, ec);
+    }
+}
+
+// Ends the output: the new file, complete and closed, takes the old one's
+// place. False when writing failed: the old file is then untouched.
+bool fechaSaida(const saida& s, std::ofstream& arquivo)
+{
+    arquivo.close();
+    if (s.nova.empty()) {
+        return !arquivo.fail();
+    }
+    std::error_code ec;
+    if (!arquivo.fail()) {
+        if (s.existia) {
+            std::filesystem::permissions(s.nova, s.modo, ec);
+        }
+        std::filesystem::rename(s.nova, s.alvo, ec);
+        if (!ec) {
+            return true;
+        }
+    }
+    std::filesystem::remove(s.nova, ec);
+    return false;
 }
 
 #ifdef _WIN32
@@ -81,30 +178,32 @@ int main()
     if (!std::filesystem::is_directory("dados.txt", ec)) {
         arquivo = std::fopen("dados.txt", "r");
     }
-
-    // Whole lines, however long; a line past the end of the file is empty.
-    std::string linhas[LINHAS];
-    bool lido = arquivo != nullptr;
-    for (int i = 0; i < LINHAS && lido; ++i) {
-        lido = leLinha(arquivo, linhas[i]);
-        mascara(linhas[i]);
-    }
-    if (arquivo) {
-        std::fclose(arquivo);
-    }
-    // A file that cannot be read is as good as no file.
-    if (!lido) {
+    if (!arquivo) {
         std::cout << "dados.txt nao existe" << std::endl;
         return 0;
     }
-
-    std::ofstream saida("sem_vogal.txt", std::ios::out | std::ios::trunc);
-    for (int i = 0; i < LINHAS; ++i) {
-        saida << linhas[i] << std::endl;
+    saida s{};
+    std::ofstream texto;
+    if (!abreSaida("sem_vogal.txt", s, texto)) {
+        std::fclose(arquivo);
+        std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
+        return 0;
     }
-    // Fails as well when sem_vogal.txt could not be opened.
-    saida.close();
-    if (saida.fail()) {
+    preparaSaida(s, texto);
+
+    // A line past the end of the file is written empty.
+    bool lido = true;
+    for (int i = 0; i < LINHAS && lido; ++i) {
+        lido = copiaLinha(arquivo, texto);
+    }
+    std::fclose(arquivo);
+    // A file that cannot be read is as good as no file.
+    if (!lido) {
+        descartaSaida(s, texto);
+        std::cout << "dados.txt nao existe" << std::endl;
+        return 0;
+    }
+    if (!fechaSaida(s, texto)) {
         std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
     }
     return 0;
