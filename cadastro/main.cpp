@@ -381,7 +381,7 @@ bool marca(int c)
 const std::size_t TAM_NUMERO = 1 << 17;
 
 // Takes the characters of a number read: an optional sign and digits (for a
-// real also one decimal mark, kept as a point, and, after a digit, an
+// real also one decimal mark, kept as typed, and, after a digit, an
 // exponent mark with its own optional sign); it stops before the first that
 // cannot continue the number. False when that one is a decimal mark, so that
 // 2.500,50 or an age of 10.5 is refused rather than read as two numbers,
@@ -401,7 +401,6 @@ bool colheNumero(entrada& in, bool real, std::string& num)
             }
         } else if (real && marca(c) && !ponto && !expoente) {
             ponto = true;
-            c = '.';
         } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
             expoente = true;
             c = 'e';
@@ -413,6 +412,16 @@ bool colheNumero(entrada& in, bool real, std::string& num)
         }
         num += static_cast<char>(c);
         pega(in);
+    }
+}
+
+// The C library reads a point as the decimal mark; a comma is one too.
+void pontoDecimal(std::string& num)
+{
+    for (char& c : num) {
+        if (c == ',') {
+            c = '.';
+        }
     }
 }
 
@@ -440,12 +449,34 @@ bool leInteiro(entrada& in, std::int32_t& v)
     return true;
 }
 
+// Money is written in Portuguese with a point between thousands: 2.500 is
+// two and a half thousand, not 2.5. A salary written so (one to three
+// digits, the first not 0, a point and exactly three digits, and nothing
+// more) is refused rather than read as another amount.
+bool milhar(const std::string& num)
+{
+    const std::size_t i = (!num.empty() && (num[0] == '+' || num[0] == '-')) ? 1 : 0;
+    const std::size_t ponto = num.find('.');
+    if (ponto == std::string::npos || ponto - i < 1 || ponto - i > 3 || num[i] == '0'
+        || num.size() - ponto != 4) {
+        return false;
+    }
+    for (std::size_t j = i; j < num.size(); ++j) {
+        if (j != ponto && !(num[j] >= '0' && num[j] <= '9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A double, or a failed read: a number too large for it fails, one too
 // small becomes the nearest value (0 or a subnormal), as strtod rounds it.
+// The only real read is the salary, so a thousands point fails too.
 bool leReal(entrada& in, double& v)
 {
     std::string num;
-    const bool isolado = colheNumero(in, true, num);
+    const bool isolado = colheNumero(in, true, num) && !milhar(num);
+    pontoDecimal(num);
     char* fim = nullptr;
     const double x = std::strtod(num.c_str(), &fim);
     if (!isolado || num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {

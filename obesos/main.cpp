@@ -242,6 +242,18 @@ void pulaMarcaUtf8(leitor& l)
     }
 }
 
+// Notepad's "Unicode" is UTF-16, two bytes a character, begun by the mark
+// FF FE (or FE FF): no survey that can be read, and worth saying so.
+bool utf16(const leitor& l)
+{
+    if (l.fim - l.pos < 2) {
+        return false;
+    }
+    const unsigned char a = static_cast<unsigned char>(l.bloco[l.pos]);
+    const unsigned char b = static_cast<unsigned char>(l.bloco[l.pos + 1]);
+    return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF);
+}
+
 void pulaBrancos(leitor& l)
 {
     do {
@@ -654,6 +666,12 @@ int main()
     h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
     std::string num;
     pulaMarcaUtf8(l);
+    if (utf16(l)) {
+        std::fclose(arquivo);
+        descartaSaida(s, arqHomens);
+        std::cout << "pesquisa.txt: arquivo em UTF-16; salve-o como UTF-8" << std::endl;
+        return 0;
+    }
 
     std::int32_t qtd = 0;
     const bool qtdLida = leInteiro(l, qtd);

@@ -86,7 +86,7 @@ bool marca(int c)
 const std::size_t TAM_NUMERO = 1 << 17;
 
 // Takes the characters of a number read: an optional sign and digits (for a
-// real also one decimal mark, kept as a point, and, after a digit, an
+// real also one decimal mark, kept as typed, and, after a digit, an
 // exponent mark with its own optional sign); it stops before the first that
 // cannot continue the number. False when that one is a decimal mark, so that
 // 2.500,50 or an age of 10.5 is refused rather than read as two numbers,
@@ -106,7 +106,6 @@ bool colheNumero(std::istream& in, bool real, std::string& num)
             }
         } else if (real && marca(c) && !ponto && !expoente) {
             ponto = true;
-            c = '.';
         } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
             expoente = true;
             c = 'e';

@@ -108,7 +108,7 @@ bool marca(int c)
 const std::size_t TAM_NUMERO = 1 << 17;
 
 // Takes the characters of a number read: an optional sign and digits (for a
-// real also one decimal mark, kept as a point, and, after a digit, an
+// real also one decimal mark, kept as typed, and, after a digit, an
 // exponent mark with its own optional sign); it stops before the first that
 // cannot continue the number. False when that one is a decimal mark, so that
 // 2.500,50 or an age of 10.5 is refused rather than read as two numbers,
@@ -128,7 +128,6 @@ bool colheNumero(std::istream& in, bool real, std::string& num)
             }
         } else if (real && marca(c) && !ponto && !expoente) {
             ponto = true;
-            c = '.';
         } else if (real && (c == 'e' || c == 'E') && mantissa && !expoente) {
             expoente = true;
             c = 'e';
@@ -143,12 +142,23 @@ bool colheNumero(std::istream& in, bool real, std::string& num)
     }
 }
 
+// The C library reads a point as the decimal mark; a comma is one too.
+void pontoDecimal(std::string& num)
+{
+    for (char& c : num) {
+        if (c == ',') {
+            c = '.';
+        }
+    }
+}
+
 // A double, or a failed read: a number too large for it fails, one too
 // small becomes the nearest value (0 or a subnormal), as strtod rounds it.
 bool leReal(std::istream& in, double& v)
 {
     std::string num;
     const bool isolado = colheNumero(in, true, num);
+    pontoDecimal(num);
     char* fim = nullptr;
     const double x = std::strtod(num.c_str(), &fim);
     if (!isolado || num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
