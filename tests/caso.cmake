@@ -1,8 +1,7 @@
 # Runs one end-to-end case of a program and compares all it leaves behind.
 #
 #   cmake -DPROGRAMA=<exe> -DCASO=<case folder> -DTRABALHO=<scratch folder>
-#         [-DEMULADOR=<launcher>] [-DCRLF=ON] [-DPLATAFORMA=windows|web]
-#         [-DTEMPO_LIMITE=<s>] -P caso.cmake
+#         [-DEMULADOR=<launcher>] [-DCRLF=ON] [-DTEMPO_LIMITE=<s>] -P caso.cmake
 #
 # With -DTABELA=<table file>, CASO names a row of that table instead, which
 # is first laid out as a case folder (tabela.cmake).
@@ -14,6 +13,7 @@
 #   depois/   expected working directory after the run (absent: empty)
 #   windows   optional: "nao <reason>" leaves the case out of Windows runs
 #   web       optional: "nao <reason>" leaves the case out of the web page's
+#             (both read at configure time: such a case never comes here)
 #   monta.cmake  optional: a script that lays out the rest of the case, run
 #             in a copy of the folder (CASO is that copy, PROJETO the
 #             project's folder)
@@ -52,14 +52,6 @@ else()
   set(nomeCaso "${CASO}")
 endif()
 
-if(PLATAFORMA AND EXISTS "${CASO}/${PLATAFORMA}")
-  file(STRINGS "${CASO}/${PLATAFORMA}" nota LIMIT_COUNT 1)
-  if(NOT nota MATCHES "^nao ")
-    message(FATAL_ERROR "${CASO}/${PLATAFORMA}: esperava 'nao <motivo>', achei '${nota}'")
-  endif()
-  message(STATUS "caso ignorado nesta plataforma: ${nota}")
-  return()
-endif()
 
 if(NOT EXISTS "${CASO}/saida")
   message(FATAL_ERROR "${CASO}: falta o arquivo saida")
@@ -129,6 +121,40 @@ function(mostra arquivo saida)
   endif()
 endfunction()
 
+# Where two files first differ: the byte offset (from 0) and its line (from
+# 1), found by halving on their bytes in hex.
+function(primeira_diferenca a b saida)
+  file(READ "${a}" ha HEX)
+  file(READ "${b}" hb HEX)
+  string(LENGTH "${ha}" na)
+  string(LENGTH "${hb}" nb)
+  math(EXPR baixo 0)
+  if(na LESS nb)
+    math(EXPR alto "${na} / 2")
+  else()
+    math(EXPR alto "${nb} / 2")
+  endif()
+  # The longest common prefix, in bytes, lies in [baixo, alto].
+  while(baixo LESS alto)
+    math(EXPR meio "(${baixo} + ${alto} + 1) / 2")
+    math(EXPR n "${meio} * 2")
+    string(SUBSTRING "${ha}" 0 ${n} pa)
+    string(SUBSTRING "${hb}" 0 ${n} pb)
+    if(pa STREQUAL pb)
+      set(baixo ${meio})
+    else()
+      math(EXPR alto "${meio} - 1")
+    endif()
+  endwhile()
+  math(EXPR n "${baixo} * 2")
+  string(SUBSTRING "${ha}" 0 ${n} prefixo)
+  string(REGEX MATCHALL "(..)" pares "${prefixo}")
+  list(FILTER pares INCLUDE REGEX "^0a$")
+  list(LENGTH pares linhas)
+  math(EXPR linha "${linhas} + 1")
+  set(${saida} "byte ${baixo}, linha ${linha}" PARENT_SCOPE)
+endfunction()
+
 # Compares two files byte for byte; a mismatch goes to the report.
 function(compara rotulo esperado obtido)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${esperado}" "${obtido}"
@@ -136,7 +162,8 @@ function(compara rotulo esperado obtido)
   if(diferem)
     mostra("${esperado}" ta)
     mostra("${obtido}" tb)
-    falha("${rotulo} difere.\n--- esperado, ${ta}\n--- obtido, ${tb}")
+    primeira_diferenca("${esperado}" "${obtido}" onde)
+    falha("${rotulo} difere, a partir do ${onde}.\n--- esperado, ${ta}\n--- obtido, ${tb}")
     set(falhas ${falhas} PARENT_SCOPE)
     set(relato "${relato}" PARENT_SCOPE)
   endif()
@@ -231,6 +258,6 @@ endforeach()
 
 if(falhas GREATER 0)
   # On a line of its own: FATAL_ERROR folds long texts.
-  message(NOTICE "${relato}\n${nomeCaso}: ${falhas} diferenca(s)")
+  message(NOTICE "${relato}\n${nomeCaso}: ${falhas} diferenca(s); o caso rodou em ${dir}")
   message(FATAL_ERROR "o caso falhou")
 endif()

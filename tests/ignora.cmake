@@ -1,0 +1,6 @@
+# A case left out of this platform: it says why and ends with status 1,
+# which its test takes as skipped (SKIP_RETURN_CODE). What a case prints
+# never decides a skip.
+#
+#   cmake -DNOTA=<reason> -P ignora.cmake
+message(FATAL_ERROR "caso ignorado nesta plataforma: ${NOTA}")
