@@ -1,6 +1,12 @@
 // obesos: reads the survey pesquisa.txt, shows how many children in it are
 // obese and rewrites homens.txt with the men of the survey.
 //
+// The file: the survey's record, the obesity grade, the reading of a record
+// and the writing of the men's file, and main (its counting loop); then the
+// reading of the survey, in blocks; the fast paths that bench/obesos asks
+// for; the writing of the output; and the wait of a Windows console. The
+// helpers shared with other programs are copies kept alike (see .ci/copias).
+//
 // The survey is scanned once, in blocks, and never held whole, so a survey
 // of any size runs in the same memory. The men's lines wait in a buffer of
 // fixed size, and beyond it in a file of their own beside homens.txt, until
@@ -20,6 +26,7 @@
 #include <system_error>
 #include <vector>
 
+// >>> copy windows-cabecalho: obesos cadastro distancia vogais racionais raiz
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX // no min and max macros
@@ -27,6 +34,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
+// <<< copy windows-cabecalho
 
 struct pessoa {
     char sexo;
@@ -35,14 +43,11 @@ struct pessoa {
     double peso;
 };
 
-// Bytes read from the survey at a time.
+// Bytes read from the survey at a time: a number read whole, of at most
+// TAM_NUMERO characters, fits in a block with room to spare.
 const std::size_t TAM_BLOCO = 1 << 18;
 
-// The longest number read, in characters: a longer one is refused, so that
-// the block never grows. It fits in the block with room to spare.
-const std::size_t TAM_NUMERO = 1 << 17;
-
-// The men's lines kept in memory before they move on to the temporary file.
+// The men's lines kept in memory before they move on to their own file.
 const std::size_t TAM_HOMENS = 1 << 23;
 
 struct leitor {
@@ -63,6 +68,7 @@ struct homensTxt {
     bool erro;          // extra could not be written
 };
 
+// >>> copy registroSaida: obesos cadastro distancia vogais
 // The output file, replaced only by a whole new one: written as a new file
 // beside it (beside a link's target, so that a link stays the link it was)
 // and renamed over it once complete and closed, so that a failure or a kill
@@ -75,99 +81,26 @@ struct saida {
     bool existia;               // alvo was there
     std::filesystem::perms modo; // alvo's, for the new file
 };
+// <<< copy registroSaida
 
-// Where a name leads: a symbolic link is followed to its target, which need
-// not exist. False for a loop of links, or a link that cannot be read.
-bool alvoDe(const char* nome, std::filesystem::path& alvo)
-{
-    alvo = nome;
-    for (int i = 0; i < 40; ++i) {
-        std::error_code ec;
-        if (std::filesystem::symlink_status(alvo, ec).type() != std::filesystem::file_type::symlink) {
-            return true;
-        }
-        const std::filesystem::path destino = std::filesystem::read_symlink(alvo, ec);
-        if (ec) {
-            return false;
-        }
-        alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
-    }
-    return false;
-}
-
-// Begins the output, before anything is asked or read: false when it cannot
-// be written, as one that is not a regular file (a pipe, a device, a folder)
-// cannot, nor one that may not be written. The new file is made now, so
-// that a refusal later leaves nothing named like the output.
-bool abreSaida(const char* nome, saida& s, std::ofstream& arquivo)
-{
-    std::error_code ec;
-    if (!alvoDe(nome, s.alvo)) {
-        return false;
-    }
-    const std::filesystem::file_status st = std::filesystem::status(s.alvo, ec);
-    s.existia = st.type() != std::filesystem::file_type::not_found;
-    s.modo = st.permissions();
-    if (s.existia) {
-        if (ec || !std::filesystem::is_regular_file(st)) {
-            return false;
-        }
-        // Opened to append, it is not changed: only whether it may be written.
-        std::ofstream teste(s.alvo, std::ios::out | std::ios::app);
-        if (!teste.is_open()) {
-            return false;
-        }
-    }
-    s.nova = s.alvo;
-    s.nova += ".novo";
-    std::filesystem::remove(s.nova, ec); // left by a run that was stopped
-    arquivo.open(s.nova, std::ios::out | std::ios::trunc);
-    if (arquivo.is_open()) {
-        return true;
-    }
-    s.nova.clear();
-    return s.existia;
-}
-
-// Right before the output is written: in place, it is opened only now.
-void preparaSaida(const saida& s, std::ofstream& arquivo)
-{
-    if (s.nova.empty()) {
-        arquivo.open(s.alvo, std::ios::out | std::ios::trunc);
-    }
-}
-
-// Drops the output: the old file stays as it was.
-void descartaSaida(const saida& s, std::ofstream& arquivo)
-{
-    arquivo.close();
-    std::error_code ec;
-    if (!s.nova.empty()) {
-        std::filesystem::remove(s.nova, ec);
-    }
-}
-
-// Ends the output: the new file, complete and closed, takes the old one's
-// place. False when writing failed: the old file is then untouched.
-bool fechaSaida(const saida& s, std::ofstream& arquivo)
-{
-    arquivo.close();
-    if (s.nova.empty()) {
-        return !arquivo.fail();
-    }
-    std::error_code ec;
-    if (!arquivo.fail()) {
-        if (s.existia) {
-            std::filesystem::permissions(s.nova, s.modo, ec);
-        }
-        std::filesystem::rename(s.nova, s.alvo, ec);
-        if (!ec) {
-            return true;
-        }
-    }
-    std::filesystem::remove(s.nova, ec);
-    return false;
-}
+// Reading the survey, the men's lines, writing the output, Windows: after
+// main.
+bool recarrega(leitor& l);
+void pulaMarcaUtf8(leitor& l);
+bool utf16(const leitor& l);
+bool leCaractere(leitor& l, char& c);
+bool leInteiro(leitor& l, std::int32_t& v);
+bool leReal(leitor& l, std::string& num, double& v, const char*& ini, const char*& fim);
+void anexaInteiro(std::string& s, std::int32_t v);
+void anexaReal(std::string& s, const char* ini, const char* fim, double v);
+void despeja(homensTxt& h, const saida& s);
+bool abreSaida(const char* nome, saida& s, std::ofstream& arquivo);
+void preparaSaida(const saida& s, std::ofstream& arquivo);
+void descartaSaida(const saida& s, std::ofstream& arquivo);
+bool fechaSaida(const saida& s, std::ofstream& arquivo);
+#ifdef _WIN32
+void esperaEnter();
+#endif
 
 int GrauObesidade(double massa, double altura)
 {
@@ -188,6 +121,181 @@ int GrauObesidade(double massa, double altura)
     return 3; // above 40, or not a number
 }
 
+// Reads one record; a man's line goes to h as its fields are read.
+bool leRegistro(leitor& l, std::string& num, pessoa& reg, homensTxt& h, const saida& s)
+{
+    const char* ini = nullptr;
+    const char* fim = nullptr;
+    if (!leCaractere(l, reg.sexo) || !leInteiro(l, reg.idade)) {
+        return false;
+    }
+    const bool homem = reg.sexo == 'M';
+    if (homem) {
+        h.texto += "M ";
+        anexaInteiro(h.texto, reg.idade);
+    }
+    if (!leReal(l, num, reg.altura, ini, fim)) {
+        return false;
+    }
+    if (homem) {
+        h.texto += ' ';
+        anexaReal(h.texto, ini, fim, reg.altura);
+    }
+    if (!leReal(l, num, reg.peso, ini, fim)) {
+        return false;
+    }
+    if (homem) {
+        h.texto += ' ';
+        anexaReal(h.texto, ini, fim, reg.peso);
+        h.texto += '\n';
+        if (h.texto.size() >= h.limite) {
+            despeja(h, s);
+        }
+    }
+    return true;
+}
+
+// The men's count, then their lines: the older ones from their file, carried
+// by the survey's block (read to its end), then the newest from memory.
+bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, const saida& s,
+                 std::ofstream& arquivo)
+{
+    // A men's file that cannot be whole is not begun.
+    if (h.erro || (h.extra && std::fflush(h.extra) != 0)) {
+        descartaSaida(s, arquivo);
+        return false;
+    }
+    preparaSaida(s, arquivo);
+    std::string linha;
+    anexaInteiro(linha, homens);
+    linha += '\n';
+    arquivo << linha;
+    if (h.extra) {
+        std::rewind(h.extra);
+        std::size_t n = 0;
+        while ((n = std::fread(pedaco.data(), 1, pedaco.size(), h.extra)) > 0) {
+            arquivo.write(pedaco.data(), static_cast<std::streamsize>(n));
+        }
+        if (std::ferror(h.extra)) {
+            arquivo.setstate(std::ios::failbit);
+        }
+    }
+    arquivo << h.texto;
+    return fechaSaida(s, arquivo);
+}
+
+int main()
+{
+#ifdef _WIN32
+    std::atexit(esperaEnter);
+#endif
+    // A folder opens as a file on some systems and not on others: either
+    // way it is no survey.
+    std::error_code ec;
+    if (std::filesystem::is_directory("pesquisa.txt", ec)) {
+        std::cout << "pesquisa.txt nao existe" << std::endl;
+        return 0;
+    }
+    // Read only: the survey is never written, so a read-only one will do.
+    std::FILE* arquivo = std::fopen("pesquisa.txt", "r");
+    if (!arquivo) {
+        std::cout << "pesquisa.txt nao existe" << std::endl;
+        return 0;
+    }
+    saida s{};
+    std::ofstream arqHomens;
+    if (!abreSaida("homens.txt", s, arqHomens)) {
+        std::fclose(arquivo);
+        std::cout << "nao foi possivel gravar homens.txt" << std::endl;
+        return 0;
+    }
+    leitor l{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false};
+    homensTxt h{std::string(), nullptr, TAM_HOMENS, false};
+    h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
+    std::string num;
+    pulaMarcaUtf8(l);
+    if (utf16(l)) {
+        std::fclose(arquivo);
+        descartaSaida(s, arqHomens);
+        std::cout << "pesquisa.txt: arquivo em UTF-16; salve-o como UTF-8" << std::endl;
+        return 0;
+    }
+
+    std::int32_t qtd = 0;
+    const bool qtdLida = leInteiro(l, qtd);
+
+    std::int32_t homens = 0;
+    std::int32_t criancasObesas = 0;
+    std::int32_t invalido = 0;
+    pessoa reg{};
+    for (std::int32_t i = 0; qtdLida && i < qtd; ++i) {
+        if (!leRegistro(l, num, reg, h, s)) {
+            invalido = i + 1;
+            break;
+        }
+        if (reg.sexo == 'M') {
+            ++homens;
+        }
+        if (reg.idade < 13 && GrauObesidade(reg.peso, reg.altura) >= 1) {
+            ++criancasObesas;
+        }
+    }
+    std::fclose(arquivo);
+
+    // A survey that cannot be read says so and leaves homens.txt as it was.
+    if (l.erro || !qtdLida || invalido > 0) {
+        descartaSaida(s, arqHomens);
+    }
+    if (l.erro) {
+        std::cout << "pesquisa.txt nao existe" << std::endl;
+    } else if (!qtdLida) {
+        std::cout << "pesquisa.txt: quantidade invalida" << std::endl;
+    } else if (invalido > 0) {
+        std::cout << "pesquisa.txt: registro " << invalido << " invalido" << std::endl;
+    } else {
+        std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
+        if (!gravaHomens(h, homens, l.bloco, s, arqHomens)) {
+            std::cout << "nao foi possivel gravar homens.txt" << std::endl;
+        }
+    }
+    if (h.extra) {
+        std::fclose(h.extra);
+    }
+    return 0;
+}
+
+// ===== Reading the survey =====
+
+// >>> copy numero: obesos cadastro distancia racionais raiz
+// The longest number read, in characters: a longer one is refused where it
+// stands rather than held whole.
+const std::size_t TAM_NUMERO = 1 << 17;
+
+// A decimal mark: a point or, as Portuguese writes it, a comma.
+bool marca(int c)
+{
+    return c == '.' || c == ',';
+}
+// <<< copy numero
+
+// >>> copy pontoDecimal: obesos cadastro distancia raiz
+// The C library reads a point as the decimal mark; a comma is one too.
+void pontoDecimal(std::string& num)
+{
+    for (char& c : num) {
+        if (c == ',') {
+            c = '.';
+        }
+    }
+}
+// <<< copy pontoDecimal
+
+// >>> copy MARCA_UTF8: obesos cadastro distancia racionais raiz
+// Notepad saves "UTF-8 with BOM": a file so saved starts with the mark
+// EF BB BF, which is no part of its text.
+const char MARCA_UTF8[] = "\xEF\xBB\xBF";
+// <<< copy MARCA_UTF8
+
 // Blank, tab, line end, vertical tab, form feed or carriage return.
 bool branco(char c)
 {
@@ -197,12 +305,6 @@ bool branco(char c)
 bool digito(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// A decimal mark: a point or, as Portuguese writes it, a comma.
-bool marca(char c)
-{
-    return c == '.' || c == ',';
 }
 
 // Moves the bytes not yet scanned to the front of the block and reads on
@@ -229,10 +331,6 @@ bool recarrega(leitor& l)
     }
     return lidos > 0;
 }
-
-// A survey saved as "UTF-8 with BOM", as Notepad does, starts with the mark
-// EF BB BF: it is no part of the survey.
-const char MARCA_UTF8[] = "\xEF\xBB\xBF";
 
 void pulaMarcaUtf8(leitor& l)
 {
@@ -349,6 +447,34 @@ bool inteiro(const char* p, const char* fim, std::int32_t& v)
     return true;
 }
 
+// Any other number, through the C library: the whole text must be the
+// number; too large fails, too small is taken as the nearest value.
+bool realGeral(const char* p, const char* fim, std::string& num, double& v)
+{
+    num.assign(p, fim);
+    pontoDecimal(num);
+    char* resto = nullptr;
+    v = std::strtod(num.c_str(), &resto);
+    return !num.empty() && resto == num.c_str() + num.size() && !std::isinf(v);
+}
+
+bool leInteiro(leitor& l, std::int32_t& v)
+{
+    const char* ini = nullptr;
+    const char* fim = nullptr;
+    return colheNumero(l, false, ini, fim) && inteiro(ini, fim, v);
+}
+
+// ===== Speed =====
+//
+// bench/obesos asks for at most 0.10 of awk's time on its surveys of 2 and
+// 20 million records: these fast paths read and write back the common
+// numbers of a record (plain decimals) without the C library, and give up
+// on any other number, which the general path beside them takes. Guarded by
+// tests/obesos/numeros.tsv (the edges where the two paths meet: many digits,
+// 2^53, 22 decimals, the six-digit format), formato_geral, numeros_aceitos
+// and blocos_de_leitura (a number across every block edge).
+
 // Every power of ten up to 1e22 is held exactly by a double.
 const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -394,28 +520,6 @@ const char* realRapido(const char* p, const char* fim, double& v)
     const double res = (escala > 0) ? r / POTENCIAS[escala] : r;
     v = menos ? -res : res;
     return p;
-}
-
-// Any other number, through the C library: the whole text must be the
-// number; too large fails, too small is taken as the nearest value.
-bool realGeral(const char* p, const char* fim, std::string& num, double& v)
-{
-    num.assign(p, fim);
-    for (char& c : num) {
-        if (c == ',') {
-            c = '.'; // the C library's mark
-        }
-    }
-    char* resto = nullptr;
-    v = std::strtod(num.c_str(), &resto);
-    return !num.empty() && resto == num.c_str() + num.size() && !std::isinf(v);
-}
-
-bool leInteiro(leitor& l, std::int32_t& v)
-{
-    const char* ini = nullptr;
-    const char* fim = nullptr;
-    return colheNumero(l, false, ini, fim) && inteiro(ini, fim, v);
 }
 
 // The text of the number read stays in [ini, fim) for the men's line.
@@ -510,6 +614,8 @@ void anexaReal(std::string& s, const char* ini, const char* fim, double v)
     s.append(num, static_cast<std::size_t>(n));
 }
 
+// ===== The men's lines beyond the buffer =====
+
 // A file for the men's lines beyond the buffer, beside the new homens.txt
 // (never in a system folder, which may not be writable, as the drive's root
 // that Windows' old C runtime uses is not), gone from the folder once made,
@@ -550,69 +656,106 @@ void despeja(homensTxt& h, const saida& s)
     h.texto.clear();
 }
 
-// Reads one record; a man's line goes to h as its fields are read.
-bool leRegistro(leitor& l, std::string& num, pessoa& reg, homensTxt& h, const saida& s)
+// ===== Writing the output =====
+
+// >>> copy saida: obesos cadastro distancia vogais
+// Where a name leads: a symbolic link is followed to its target, which need
+// not exist. False for a loop of links, or a link that cannot be read.
+bool alvoDe(const char* nome, std::filesystem::path& alvo)
 {
-    const char* ini = nullptr;
-    const char* fim = nullptr;
-    if (!leCaractere(l, reg.sexo) || !leInteiro(l, reg.idade)) {
-        return false;
-    }
-    const bool homem = reg.sexo == 'M';
-    if (homem) {
-        h.texto += "M ";
-        anexaInteiro(h.texto, reg.idade);
-    }
-    if (!leReal(l, num, reg.altura, ini, fim)) {
-        return false;
-    }
-    if (homem) {
-        h.texto += ' ';
-        anexaReal(h.texto, ini, fim, reg.altura);
-    }
-    if (!leReal(l, num, reg.peso, ini, fim)) {
-        return false;
-    }
-    if (homem) {
-        h.texto += ' ';
-        anexaReal(h.texto, ini, fim, reg.peso);
-        h.texto += '\n';
-        if (h.texto.size() >= h.limite) {
-            despeja(h, s);
+    alvo = nome;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(alvo, ec).type() != std::filesystem::file_type::symlink) {
+            return true;
         }
+        const std::filesystem::path destino = std::filesystem::read_symlink(alvo, ec);
+        if (ec) {
+            return false;
+        }
+        alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
     }
-    return true;
+    return false;
 }
 
-// The men's count, then their lines: the older ones from their file, carried
-// by the survey's block (read to its end), then the newest from memory.
-bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, const saida& s,
-                 std::ofstream& arquivo)
+// Begins the output, before anything is asked or read: false when it cannot
+// be written, as one that is not a regular file (a pipe, a device, a folder)
+// cannot, nor one that may not be written. The new file is made now, so
+// that a refusal later leaves nothing named like the output.
+bool abreSaida(const char* nome, saida& s, std::ofstream& arquivo)
 {
-    // A men's file that cannot be whole is not begun.
-    if (h.erro || (h.extra && std::fflush(h.extra) != 0)) {
-        descartaSaida(s, arquivo);
+    std::error_code ec;
+    if (!alvoDe(nome, s.alvo)) {
         return false;
     }
-    preparaSaida(s, arquivo);
-    std::string linha;
-    anexaInteiro(linha, homens);
-    linha += '\n';
-    arquivo << linha;
-    if (h.extra) {
-        std::rewind(h.extra);
-        std::size_t n = 0;
-        while ((n = std::fread(pedaco.data(), 1, pedaco.size(), h.extra)) > 0) {
-            arquivo.write(pedaco.data(), static_cast<std::streamsize>(n));
+    const std::filesystem::file_status st = std::filesystem::status(s.alvo, ec);
+    s.existia = st.type() != std::filesystem::file_type::not_found;
+    s.modo = st.permissions();
+    if (s.existia) {
+        if (ec || !std::filesystem::is_regular_file(st)) {
+            return false;
         }
-        if (std::ferror(h.extra)) {
-            arquivo.setstate(std::ios::failbit);
+        // Opened to append, it is not changed: only whether it may be written.
+        std::ofstream teste(s.alvo, std::ios::out | std::ios::app);
+        if (!teste.is_open()) {
+            return false;
         }
     }
-    arquivo << h.texto;
-    return fechaSaida(s, arquivo);
+    s.nova = s.alvo;
+    s.nova += ".novo";
+    std::filesystem::remove(s.nova, ec); // left by a run that was stopped
+    arquivo.open(s.nova, std::ios::out | std::ios::trunc);
+    if (arquivo.is_open()) {
+        return true;
+    }
+    s.nova.clear();
+    return s.existia;
 }
 
+// Right before the output is written: in place, it is opened only now.
+void preparaSaida(const saida& s, std::ofstream& arquivo)
+{
+    if (s.nova.empty()) {
+        arquivo.open(s.alvo, std::ios::out | std::ios::trunc);
+    }
+}
+
+// Drops the output: the old file stays as it was.
+void descartaSaida(const saida& s, std::ofstream& arquivo)
+{
+    arquivo.close();
+    std::error_code ec;
+    if (!s.nova.empty()) {
+        std::filesystem::remove(s.nova, ec);
+    }
+}
+
+// Ends the output: the new file, complete and closed, takes the old one's
+// place. False when writing failed: the old file is then untouched.
+bool fechaSaida(const saida& s, std::ofstream& arquivo)
+{
+    arquivo.close();
+    if (s.nova.empty()) {
+        return !arquivo.fail();
+    }
+    std::error_code ec;
+    if (!arquivo.fail()) {
+        if (s.existia) {
+            std::filesystem::permissions(s.nova, s.modo, ec);
+        }
+        std::filesystem::rename(s.nova, s.alvo, ec);
+        if (!ec) {
+            return true;
+        }
+    }
+    std::filesystem::remove(s.nova, ec);
+    return false;
+}
+// <<< copy saida
+
+// ===== Windows =====
+
+// >>> copy esperaEnter: obesos cadastro distancia vogais racionais raiz
 #ifdef _WIN32
 // Started by a double click, a program has a console window of its own,
 // which closes as it ends: it waits for Enter, so that what it showed can be
@@ -635,83 +778,4 @@ void esperaEnter()
     }
 }
 #endif
-
-int main()
-{
-#ifdef _WIN32
-    std::atexit(esperaEnter);
-#endif
-    // A folder opens as a file on some systems and not on others: either
-    // way it is no survey.
-    std::error_code ec;
-    if (std::filesystem::is_directory("pesquisa.txt", ec)) {
-        std::cout << "pesquisa.txt nao existe" << std::endl;
-        return 0;
-    }
-    // Read only: the survey is never written, so a read-only one will do.
-    std::FILE* arquivo = std::fopen("pesquisa.txt", "r");
-    if (!arquivo) {
-        std::cout << "pesquisa.txt nao existe" << std::endl;
-        return 0;
-    }
-    saida s{};
-    std::ofstream arqHomens;
-    if (!abreSaida("homens.txt", s, arqHomens)) {
-        std::fclose(arquivo);
-        std::cout << "nao foi possivel gravar homens.txt" << std::endl;
-        return 0;
-    }
-    leitor l{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false};
-    homensTxt h{std::string(), nullptr, TAM_HOMENS, false};
-    h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
-    std::string num;
-    pulaMarcaUtf8(l);
-    if (utf16(l)) {
-        std::fclose(arquivo);
-        descartaSaida(s, arqHomens);
-        std::cout << "pesquisa.txt: arquivo em UTF-16; salve-o como UTF-8" << std::endl;
-        return 0;
-    }
-
-    std::int32_t qtd = 0;
-    const bool qtdLida = leInteiro(l, qtd);
-
-    std::int32_t homens = 0;
-    std::int32_t criancasObesas = 0;
-    std::int32_t invalido = 0;
-    pessoa reg{};
-    for (std::int32_t i = 0; qtdLida && i < qtd; ++i) {
-        if (!leRegistro(l, num, reg, h, s)) {
-            invalido = i + 1;
-            break;
-        }
-        if (reg.sexo == 'M') {
-            ++homens;
-        }
-        if (reg.idade < 13 && GrauObesidade(reg.peso, reg.altura) >= 1) {
-            ++criancasObesas;
-        }
-    }
-    std::fclose(arquivo);
-
-    // A survey that cannot be read says so and leaves homens.txt as it was.
-    if (l.erro || !qtdLida || invalido > 0) {
-        descartaSaida(s, arqHomens);
-    }
-    if (l.erro) {
-        std::cout << "pesquisa.txt nao existe" << std::endl;
-    } else if (!qtdLida) {
-        std::cout << "pesquisa.txt: quantidade invalida" << std::endl;
-    } else if (invalido > 0) {
-        std::cout << "pesquisa.txt: registro " << invalido << " invalido" << std::endl;
-    } else {
-        std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
-        if (!gravaHomens(h, homens, l.bloco, s, arqHomens)) {
-            std::cout << "nao foi possivel gravar homens.txt" << std::endl;
-        }
-    }
-    if (h.extra) {
-        std::fclose(h.extra);
-    }
-    return 0;
-}
+// <<< copy esperaEnter

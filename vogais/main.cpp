@@ -1,5 +1,9 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
+//
+// The file: the masking of a line and main; then the writing of
+// sem_vogal.txt (copies kept alike with the other programs, see .ci/copias)
+// and the wait of a Windows console.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +11,7 @@
 #include <iostream>
 #include <system_error>
 
+// >>> copy windows-cabecalho: obesos cadastro distancia vogais racionais raiz
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX // no min and max macros
@@ -14,8 +19,33 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
+// <<< copy windows-cabecalho
 
 const int LINHAS = 3;
+
+// >>> copy registroSaida: obesos cadastro distancia vogais
+// The output file, replaced only by a whole new one: written as a new file
+// beside it (beside a link's target, so that a link stays the link it was)
+// and renamed over it once complete and closed, so that a failure or a kill
+// leaves the old file as it was. Where no file can be made beside it (a
+// folder that cannot be written, though the file can), it is written in
+// place.
+struct saida {
+    std::filesystem::path alvo; // the file replaced: a link's target
+    std::filesystem::path nova; // the new file; empty when written in place
+    bool existia;               // alvo was there
+    std::filesystem::perms modo; // alvo's, for the new file
+};
+// <<< copy registroSaida
+
+// Writing sem_vogal.txt, after main.
+bool abreSaida(const char* nome, saida& s, std::ofstream& arquivo);
+void preparaSaida(const saida& s, std::ofstream& arquivo);
+void descartaSaida(const saida& s, std::ofstream& arquivo);
+bool fechaSaida(const saida& s, std::ofstream& arquivo);
+#ifdef _WIN32
+void esperaEnter();
+#endif
 
 bool vogal(char c)
 {
@@ -36,19 +66,53 @@ bool copiaLinha(std::FILE* arquivo, std::ofstream& saida)
     return !std::ferror(arquivo);
 }
 
-// The output file, replaced only by a whole new one: written as a new file
-// beside it (beside a link's target, so that a link stays the link it was)
-// and renamed over it once complete and closed, so that a failure or a kill
-// leaves the old file as it was. Where no file can be made beside it (a
-// folder that cannot be written, though the file can), it is written in
-// place.
-struct saida {
-    std::filesystem::path alvo; // the file replaced: a link's target
-    std::filesystem::path nova; // the new file; empty when written in place
-    bool existia;               // alvo was there
-    std::filesystem::perms modo; // alvo's, for the new file
-};
+int main()
+{
+#ifdef _WIN32
+    std::atexit(esperaEnter);
+#endif
+    // Read only: dados.txt is never written, so a read-only one will do. A
+    // folder opens as a file on some systems and not on others: either way
+    // it cannot be read.
+    std::FILE* arquivo = nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_directory("dados.txt", ec)) {
+        arquivo = std::fopen("dados.txt", "r");
+    }
+    if (!arquivo) {
+        std::cout << "dados.txt nao existe" << std::endl;
+        return 0;
+    }
+    saida s{};
+    std::ofstream texto;
+    if (!abreSaida("sem_vogal.txt", s, texto)) {
+        std::fclose(arquivo);
+        std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
+        return 0;
+    }
+    preparaSaida(s, texto);
 
+    // A line past the end of the file is written empty.
+    bool lido = true;
+    for (int i = 0; i < LINHAS && lido; ++i) {
+        lido = copiaLinha(arquivo, texto);
+    }
+    std::fclose(arquivo);
+    // A file that cannot be read is as good as no file.
+    if (!lido) {
+        descartaSaida(s, texto);
+        std::cout << "dados.txt nao existe" << std::endl;
+        return 0;
+    }
+    if (!fechaSaida(s, texto)) {
+        std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
+    }
+    return 0;
+}
+
+// ===== Writing the output =====
+
+// >>> copy saida: obesos cadastro distancia vogais
 // Where a name leads: a symbolic link is followed to its target, which need
 // not exist. False for a loop of links, or a link that cannot be read.
 bool alvoDe(const char* nome, std::filesystem::path& alvo)
@@ -141,7 +205,11 @@ bool fechaSaida(const saida& s, std::ofstream& arquivo)
     std::filesystem::remove(s.nova, ec);
     return false;
 }
+// <<< copy saida
 
+// ===== Windows =====
+
+// >>> copy esperaEnter: obesos cadastro distancia vogais racionais raiz
 #ifdef _WIN32
 // Started by a double click, a program has a console window of its own,
 // which closes as it ends: it waits for Enter, so that what it showed can be
@@ -164,47 +232,4 @@ void esperaEnter()
     }
 }
 #endif
-
-int main()
-{
-#ifdef _WIN32
-    std::atexit(esperaEnter);
-#endif
-    // Read only: dados.txt is never written, so a read-only one will do. A
-    // folder opens as a file on some systems and not on others: either way
-    // it cannot be read.
-    std::FILE* arquivo = nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_directory("dados.txt", ec)) {
-        arquivo = std::fopen("dados.txt", "r");
-    }
-    if (!arquivo) {
-        std::cout << "dados.txt nao existe" << std::endl;
-        return 0;
-    }
-    saida s{};
-    std::ofstream texto;
-    if (!abreSaida("sem_vogal.txt", s, texto)) {
-        std::fclose(arquivo);
-        std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
-        return 0;
-    }
-    preparaSaida(s, texto);
-
-    // A line past the end of the file is written empty.
-    bool lido = true;
-    for (int i = 0; i < LINHAS && lido; ++i) {
-        lido = copiaLinha(arquivo, texto);
-    }
-    std::fclose(arquivo);
-    // A file that cannot be read is as good as no file.
-    if (!lido) {
-        descartaSaida(s, texto);
-        std::cout << "dados.txt nao existe" << std::endl;
-        return 0;
-    }
-    if (!fechaSaida(s, texto)) {
-        std::cout << "nao foi possivel gravar sem_vogal.txt" << std::endl;
-    }
-    return 0;
-}
+// <<< copy esperaEnter
