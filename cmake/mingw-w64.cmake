@@ -8,9 +8,7 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(prefixo x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${prefixo}-gcc)
 set(CMAKE_CXX_COMPILER ${prefixo}-g++)
-set(CMAKE_RC_COMPILER ${prefixo}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${prefixo})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -19,8 +19,6 @@
 var Executor = (function () {
   'use strict';
 
-  var PROGRAMAS = ['obesos', 'cadastro', 'distancia', 'vogais', 'racionais', 'raiz'];
-
   // Runs in the worker, after the program's module: the module's console is
   // the page's, its working folder /trabalho.
   function trabalhador() {
@@ -223,7 +221,7 @@ var Executor = (function () {
         enderecos[programa] = URL.createObjectURL(blob);
         resolve(enderecos[programa]);
       };
-      if (PROGRAMAS.indexOf(programa) < 0) {
+      if (!/^[a-z]+$/.test(programa)) {
         reject(new Error('programa desconhecido: ' + programa));
       } else if (self.Programas && Programas.codigo && Programas.codigo[programa]) {
         pronto();
@@ -313,5 +311,5 @@ var Executor = (function () {
     };
   }
 
-  return { PROGRAMAS: PROGRAMAS, executa: executa, carrega: carrega };
+  return { executa: executa, carrega: carrega };
 })();

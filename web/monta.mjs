@@ -36,7 +36,11 @@ fs.rmSync(destino, { recursive: true, force: true });
 fs.mkdirSync(path.join(destino, 'programas'), { recursive: true });
 fs.mkdirSync(path.join(destino, 'terceiros'), { recursive: true });
 
-const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8').replaceAll('@VERSAO@', op.versao);
+// The programs, in the build's order, are the page's choices.
+const nomes = op.programa.map((p) => path.basename(p, '.js'));
+const opcoes = nomes.map((n) => `        <option value="${n}">${n}</option>`).join('\n');
+const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
+  .replaceAll('@VERSAO@', op.versao).replace('@PROGRAMAS@', opcoes);
 fs.writeFileSync(path.join(destino, 'index.html'), html);
 for (const f of ['pagina.css', 'pagina.js', 'executor.js', 'LEIAME.txt']) {
   fs.copyFileSync(path.join(web, f), path.join(destino, f));

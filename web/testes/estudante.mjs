@@ -55,7 +55,6 @@ function exemplos() {
 }
 
 // What each program is typed and must give: its sample case.
-const PROGRAMAS = ['obesos', 'vogais', 'cadastro', 'distancia', 'racionais', 'raiz'];
 function amostra(programa) {
   const caso = path.join(fonte, 'tests', programa, 'amostra');
   const depois = path.join(caso, 'depois');
@@ -133,7 +132,12 @@ async function amostras(navegador, endereco, modo) {
   await pag.getByRole('button', { name: 'Baixar pesquisa.txt' }).waitFor();
   confere(`${modo}: os exemplos enviados estao na pasta`, (await linhas.count()) === exemplos().length);
 
-  for (const programa of PROGRAMAS) {
+  // The programs the page offers, each with its sample.
+  const programas = await pag.locator('#programa option').evaluateAll((os) => os.map((o) => o.value));
+  confere(`${modo}: a pagina oferece os programas que tem exemplo`,
+    programas.length > 0 && programas.every((p) => fs.existsSync(path.join(fonte, 'tests', p, 'amostra'))),
+    programas.join(' '));
+  for (const programa of programas) {
     const a = amostra(programa);
     await executa(pag, programa);
     const foco = await pag.evaluate(() => document.activeElement.getAttribute('aria-label'));

@@ -128,7 +128,6 @@ foreach(expoente RANGE 12 22)
   string(SUBSTRING "${marco}" 0 ${barra} alvo)
   math(EXPR barra "${barra} + 1")
   string(SUBSTRING "${marco}" ${barra} -1 indice)
-  string(LENGTH "${alvo}" tamAlvo)
   # Up to the edge: whole chunks while they fit, then single records.
   math(EXPR limite "${borda} - ${indice} - 300")
   despeja()

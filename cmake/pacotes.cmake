@@ -1,0 +1,114 @@
+# What is installed and packed: the programs, the guide, the samples and,
+# off Windows, the manual pages and Debian's files; cpack makes the .zip
+# (Windows), the .tar.gz and the .deb (Linux), or the page's zip (an
+# emscripten build, cmake/web.cmake). Included by the top CMakeLists.txt.
+
+# On Windows the zip holds, in its top folder, the programs, the guide as
+# LEIAME.txt and the samples in exemplos/, both with CR LF line ends so that
+# Notepad shows them; elsewhere the programs go in bin/, the guides and the
+# samples in share/doc/programas/, and a manual page for each program.
+if(WIN32)
+  set(destinoProgramas .)
+  set(destinoDocumentos .)
+else()
+  include(GNUInstallDirs)
+  set(destinoProgramas ${CMAKE_INSTALL_BINDIR})
+  set(destinoDocumentos ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+include(cmake/crlf.cmake)
+
+include(cmake/glob_literal.cmake)
+# The samples: in a git checkout, the files of examples/ that git tracks, so
+# that nothing a program wrote there is shipped; elsewhere, the folder.
+find_package(Git QUIET)
+set(exemplos "")
+if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  execute_process(COMMAND "${GIT_EXECUTABLE}" ls-files examples
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    OUTPUT_VARIABLE rastreados RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT gitFalhou)
+    string(REPLACE "\n" ";" rastreados "${rastreados}")
+    foreach(exemplo IN LISTS rastreados)
+      list(APPEND exemplos "${PROJECT_SOURCE_DIR}/${exemplo}")
+    endforeach()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/.git/index")
+endif()
+if(NOT exemplos)
+  glob_literal("${PROJECT_SOURCE_DIR}" fonte)
+  file(GLOB exemplos CONFIGURE_DEPENDS "${fonte}/examples/*")
+endif()
+
+# The guide, plain text for Notepad, and the manual pages and Debian's
+# changelog, all dated with the build (SOURCE_DATE_EPOCH, where set, fixes
+# it) and named with the version of project().
+configure_file(LEIAME.txt guia/LEIAME.txt @ONLY)
+string(TIMESTAMP DATA_VERSAO "%Y-%m-%d" UTC)
+string(TIMESTAMP DATA_CHANGELOG "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+if(EMSCRIPTEN)
+  include(cmake/web.cmake)
+elseif(WIN32)
+  install(TARGETS ${PROGRAMAS} RUNTIME DESTINATION ${destinoProgramas})
+  copia_crlf("${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${CMAKE_BINARY_DIR}/LEIAME.txt")
+  install(FILES README.md "${CMAKE_BINARY_DIR}/LEIAME.txt" DESTINATION .)
+  foreach(exemplo IN LISTS exemplos)
+    get_filename_component(nome "${exemplo}" NAME)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${exemplo}")
+    copia_crlf("${exemplo}" "${CMAKE_BINARY_DIR}/exemplos/${nome}")
+    install(FILES "${CMAKE_BINARY_DIR}/exemplos/${nome}" DESTINATION exemplos)
+  endforeach()
+else()
+  install(TARGETS ${PROGRAMAS} RUNTIME DESTINATION ${destinoProgramas})
+  install(FILES README.md "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" DESTINATION ${destinoDocumentos})
+  install(FILES ${exemplos} DESTINATION ${destinoDocumentos}/exemplos)
+  # Manual pages, and the changelog and copyright files that Debian expects,
+  # compressed as Debian has them.
+  find_program(GZIP gzip)
+  set(paginas "")
+  foreach(programa IN LISTS PROGRAMAS)
+    configure_file(man/${programa}.1 man/${programa}.1 @ONLY)
+    list(APPEND paginas "${CMAKE_BINARY_DIR}/man/${programa}.1")
+  endforeach()
+  configure_file(pacote/changelog changelog @ONLY)
+  set(changelog "${CMAKE_BINARY_DIR}/changelog")
+  if(GZIP)
+    execute_process(COMMAND "${GZIP}" -9nkf ${paginas} "${changelog}" COMMAND_ERROR_IS_FATAL ANY)
+    list(TRANSFORM paginas APPEND .gz)
+    string(APPEND changelog .gz)
+  endif()
+  install(FILES ${paginas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES "${changelog}" pacote/copyright DESTINATION ${destinoDocumentos})
+  # The .tar.gz has the guide at its top too, beside bin/ and share/.
+  set(CPACK_GUIA "${CMAKE_BINARY_DIR}/guia/LEIAME.txt")
+  set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/guia_no_topo.cmake")
+endif()
+
+# Packages: cpack in a Windows build makes the .zip, in a Linux build the
+# .tar.gz and the .deb.
+set(CPACK_PACKAGE_VENDOR "Programas")
+set(CPACK_PACKAGE_CONTACT "Equipe dos Programas <equipe@programas.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Seis pequenos programas de console sobre registros, funcoes e arquivos de texto")
+# The extended description, in lines short enough for Debian's tools.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Um conjunto de ensino: obesos (criancas obesas de uma pesquisa), cadastro"
+  "(tres funcionarios em RH.txt), distancia (dois pontos e a distancia entre"
+  "eles), vogais (tres linhas sem as vogais minusculas), racionais (soma,"
+  "produto e quociente de duas fracoes) e raiz (raiz quadrada pelo metodo de"
+  "Newton). Cada programa roda uma vez, fala portugues no console e le e"
+  "grava arquivos de texto da pasta de trabalho.")
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+elseif(NOT EMSCRIPTEN) # the page's zip: cmake/web.cmake
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION education)
+  # The C and C++ libraries at the versions the programs were built against.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)
