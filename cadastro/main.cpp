@@ -344,9 +344,9 @@ void pontoDecimal(std::string& num)
 //     in cadastro: "colheInteiro(e, num)" for "colheInteiro(in, num)"
 // Takes the characters of an integer: an optional sign and digits; it stops
 // before the first that cannot continue it. False when that one is a
-// decimal mark, so that an age of 10.5 is refused rather than read as two
-// numbers, and for a number longer than TAM_NUMERO. Kept here because the
-// libraries' own stream reads differ at the edges.
+// decimal mark, so that 10.5 typed for an integer is refused rather than
+// read as two numbers, and for a number longer than TAM_NUMERO. Kept here
+// because the libraries' own stream reads differ at the edges.
 bool colheInteiro(entrada& e, std::string& num)
 {
     num.clear();
