@@ -10,7 +10,11 @@
 #   entrada   typed input, fed on standard input (absent: empty input)
 #   antes/    files of the working directory before the run (absent: none)
 #   saida     expected console output, byte for byte
+#   erro      expected standard error (absent: empty)
+#   estado    expected exit status, a number (absent: 0)
 #   depois/   expected working directory after the run (absent: empty)
+#   cheio, ilegivel  names of files the harness makes in the working folder:
+#             a device whose writes fail, a link whose reads fail (links.cmake)
 #   windows   optional: "nao <reason>" leaves the case out of Windows runs
 #   web       optional: "nao <reason>" leaves the case out of the web page's
 #             (both read at configure time: such a case never comes here)
@@ -20,6 +24,10 @@
 #
 # With CRLF=ON (Windows builds) every line end of entrada, antes/, saida and
 # depois/ is given and expected as CR LF, as Windows text files have it.
+#
+# With CASO_REESCREVER=1 in the environment a failing case is written back
+# from what the program printed and left (reescreve.cmake), unless
+# -DREESCREVIVEL=OFF (the harness's own wrong-on-purpose cases).
 
 cmake_minimum_required(VERSION 3.21)
 
@@ -36,11 +44,19 @@ if(NOT DEFINED TEMPO_LIMITE)
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/tabela.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/links.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/reescreve.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../cmake/crlf.cmake")
 file(REMOVE_RECURSE "${TRABALHO}")
+# origem: the case's own folder, or its table, and the row: what a rewrite
+# writes back to; montado: a monta.cmake laid part of the case out.
+set(origem "${CASO}")
+set(montado OFF)
 if(DEFINED TABELA)
   file(RELATIVE_PATH nomeTabela "${CMAKE_CURRENT_LIST_DIR}" "${TABELA}")
   set(nomeCaso "tabela ${nomeTabela}, caso ${CASO}")
+  set(origem "${TABELA}")
+  set(linhaTabela "${CASO}")
   monta_caso("${TABELA}" "${CASO}" "${TRABALHO}/caso")
   set(CASO "${TRABALHO}/caso")
 elseif(EXISTS "${CASO}/monta.cmake")
@@ -48,9 +64,19 @@ elseif(EXISTS "${CASO}/monta.cmake")
   set(nomeCaso "${CASO}")
   file(COPY "${CASO}/" DESTINATION "${TRABALHO}/caso")
   set(CASO "${TRABALHO}/caso")
+  set(montado ON)
   include("${CASO}/monta.cmake")
 else()
   set(nomeCaso "${CASO}")
+endif()
+# Checked again here: a monta.cmake lays out what the configure never saw.
+confere_links("${CASO}" "${nomeCaso}")
+le_especiais("${CASO}" cheio cheios "${nomeCaso}")
+le_especiais("${CASO}" ilegivel ilegiveis "${nomeCaso}")
+set(estadoEsperado 0)
+if(EXISTS "${CASO}/estado")
+  file(STRINGS "${CASO}/estado" estadoEsperado LIMIT_COUNT 1)
+  confere_estado("${estadoEsperado}" "${nomeCaso}/estado")
 endif()
 
 
@@ -179,6 +205,23 @@ if(IS_DIRECTORY "${CASO}/depois")
   copia("${CASO}/depois" "${esp}/depois")
 endif()
 copia("${CASO}/saida" "${esp}/saida")
+if(EXISTS "${CASO}/erro")
+  copia("${CASO}/erro" "${esp}/erro")
+else()
+  file(WRITE "${esp}/erro" "")
+endif()
+# What a case needs from outside its folder, made inside it: a device node
+# with /dev/full's numbers, a link to /proc/self/mem.
+foreach(nome IN LISTS cheios)
+  execute_process(COMMAND mknod "${dir}/${nome}" c 1 7
+    RESULT_VARIABLE r ERROR_VARIABLE e)
+  if(NOT r EQUAL 0)
+    message(FATAL_ERROR "${nomeCaso}: mknod ${nome} falhou (${r}): ${e}")
+  endif()
+endforeach()
+foreach(nome IN LISTS ilegiveis)
+  file(CREATE_LINK "/proc/self/mem" "${dir}/${nome}" SYMBOLIC)
+endforeach()
 if(EXISTS "${CASO}/entrada")
   copia("${CASO}/entrada" "${TRABALHO}/entrada")
 else()
@@ -198,20 +241,40 @@ execute_process(
   TIMEOUT ${TEMPO_LIMITE}
   RESULT_VARIABLE status)
 
-if(NOT status STREQUAL "0")
-  falha("status de saida: esperado 0, obtido '${status}'")
-endif()
-file(SIZE "${TRABALHO}/erro" n)
-if(n GREATER 0)
-  mostra("${TRABALHO}/erro" t)
-  falha("a saida de erro devia ficar vazia; obtido ${t}")
+if(NOT status STREQUAL estadoEsperado)
+  falha("status de saida: esperado ${estadoEsperado}, obtido '${status}'")
 endif()
 compara("a saida do console" "${esp}/saida" "${TRABALHO}/saida")
+compara("a saida de erro" "${esp}/erro" "${TRABALHO}/erro")
 
 # Lists are tested by their length: a file named N, off or x-NOTFOUND is a
 # file like any other, not a false value.
 lista("${esp}/depois" esperados)
 lista("${dir}" obtidos)
+# The files the harness made must still be what it made: a program that
+# replaced one changed only its working folder, but failed all the same.
+foreach(nome IN LISTS cheios)
+  set(tipo "")
+  if(NOT IS_SYMLINK "${dir}/${nome}")
+    execute_process(COMMAND stat -c "%F %t,%T" "${dir}/${nome}"
+      OUTPUT_VARIABLE tipo OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT tipo STREQUAL "character special file 1,7")
+    falha("${nome}: esperado o dispositivo cheio (1,7), obtido '${tipo}'")
+  endif()
+endforeach()
+foreach(nome IN LISTS ilegiveis)
+  set(alvo "")
+  if(IS_SYMLINK "${dir}/${nome}")
+    file(READ_SYMLINK "${dir}/${nome}" alvo)
+  endif()
+  if(NOT alvo STREQUAL "/proc/self/mem")
+    falha("${nome}: esperado o link para /proc/self/mem, obtido '${alvo}'")
+  endif()
+endforeach()
+foreach(nome IN LISTS cheios ilegiveis)
+  list(REMOVE_ITEM obtidos "${nome}")
+endforeach()
 list(LENGTH esperados nEsperados)
 list(LENGTH obtidos nObtidos)
 set(faltam "${esperados}")
@@ -256,6 +319,9 @@ foreach(item IN LISTS esperados)
 endforeach()
 
 if(falhas GREATER 0)
+  if("$ENV{CASO_REESCREVER}" STREQUAL "1" AND NOT REESCREVIVEL STREQUAL "OFF")
+    reescreve()
+  endif()
   # On a line of its own: FATAL_ERROR folds long texts.
   message(NOTICE "${relato}\n${nomeCaso}: ${falhas} diferenca(s); o caso rodou em ${dir}")
   message(FATAL_ERROR "o caso falhou")

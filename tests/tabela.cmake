@@ -8,6 +8,13 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../cmake/glob_literal.cmake")
 
+# confere_estado(<text> <where>): an expected status is a number.
+function(confere_estado texto origem)
+  if(NOT texto MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${origem}: o estado esperado e um numero, achei '${texto}'")
+  endif()
+endfunction()
+
 # le_tabela(<file> <prefix>) sets, in the caller's scope:
 #   <prefix>_colunas   the column names, in order
 #   <prefix>_casos     the row names, in order
@@ -65,7 +72,7 @@ function(le_tabela arquivo prefixo)
       math(EXPR ultima "${n} - 1")
       foreach(i RANGE ${ultima})
         set(col "${celula${i}}")
-        if(NOT col MATCHES "^(caso|entrada|saida|windows|web|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
+        if(NOT col MATCHES "^(caso|entrada|saida|erro|estado|windows|web|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
           message(FATAL_ERROR "${nomeTabela}:${numLinha}: coluna desconhecida '${col}'")
         endif()
         # A second column of the same name would silently win over the first.
@@ -150,9 +157,11 @@ function(monta_caso arquivo caso pasta)
   set(depoisDados "")
   foreach(col IN LISTS t_colunas)
     set(celula "${t.${caso}.${col}}")
-    if(col MATCHES "^(entrada|saida)$")
+    if(col MATCHES "^(entrada|saida)$" OR (col STREQUAL "erro" AND NOT celula STREQUAL ""))
       desescapa("${celula}" bytes)
       file(WRITE "${pasta}/${col}" "${bytes}")
+    elseif(col STREQUAL "estado" AND NOT celula STREQUAL "")
+      file(WRITE "${pasta}/estado" "${celula}\n")
     elseif(col MATCHES "^(windows|web)$" AND NOT celula STREQUAL "")
       file(WRITE "${pasta}/${col}" "${celula}\n")
     elseif(col MATCHES "^antes/(.*)$")

@@ -2,4 +2,3 @@
 # refused where it was typed, and RH.txt is not created.
 string(REPEAT "0" 131070 zeros)
 file(WRITE "${CASO}/entrada" "Ana\n01/02/1980\n44 2.${zeros}5\n")
-file(WRITE "${CASO}/saida" "nome? data nascimento (dd/mm/aaaa)idade e salario entrada invalida: RH.txt nao foi alterado\n")

@@ -2,4 +2,3 @@
 # read: refused where it was typed, and pontos.txt is not created.
 string(REPEAT "0" 131072 zeros)
 file(WRITE "${CASO}/entrada" "0\n${zeros}1\n3\n4\n")
-file(WRITE "${CASO}/saida" "Entre com o primeiro ponto :\nx1 : y1 : entrada invalida: pontos.txt nao foi alterado\n")

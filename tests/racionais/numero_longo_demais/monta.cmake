@@ -2,4 +2,3 @@
 # refused where it was typed, rather than held whole.
 string(REPEAT "0" 131072 zeros)
 file(WRITE "${CASO}/entrada" "1 ${zeros}2 3 4\n")
-file(WRITE "${CASO}/saida" "Entre com 4 numeros inteiros, <> 0 : entrada invalida\n")

@@ -2,4 +2,3 @@
 # where it was typed, rather than held whole.
 string(REPEAT "0" 131072 zeros)
 file(WRITE "${CASO}/entrada" "${zeros}4 0.01\n")
-file(WRITE "${CASO}/saida" "Qual o valor de x? entrada invalida\n")

@@ -1,4 +1,3 @@
 # An x of 131,072 characters, the longest number read: taken whole.
 string(REPEAT "0" 131071 zeros)
 file(WRITE "${CASO}/entrada" "${zeros}4 0.01\n")
-file(WRITE "${CASO}/saida" "Qual o valor de x? Qual a aproximacao? Valor obtido para aproximacao: 2\n")
