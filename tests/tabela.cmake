@@ -11,7 +11,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/../cmake/glob_literal.cmake")
 # confere_estado(<text> <where>): an expected status is a number.
 function(confere_estado texto origem)
   if(NOT texto MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "${origem}: o estado esperado e um numero, achei '${texto}'")
+    message(FATAL_ERROR " ${origem}: o estado esperado e um numero, achei '${texto}'")
   endif()
 endfunction()
 
