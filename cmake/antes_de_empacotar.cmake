@@ -13,11 +13,3 @@ if(CPACK_GENERATOR STREQUAL "TGZ")
     file(COPY_FILE "${arquivo}" "${CPACK_TEMPORARY_DIRECTORY}/${nome}")
   endforeach()
 endif()
-
-# The packages dated CPACK_EPOCA (the last commit's time, or the
-# SOURCE_DATE_EPOCH the build was configured with), not the time of packing:
-# cpack takes SOURCE_DATE_EPOCH for the archives' headers and the files'
-# times, so that two builds of one commit make the same packages.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_EPOCA)
-  set(ENV{SOURCE_DATE_EPOCH} "${CPACK_EPOCA}")
-endif()

@@ -44,7 +44,7 @@ endif()
 # The packages' date: SOURCE_DATE_EPOCH where set, else the last commit's,
 # so that two builds of one commit make the same packages byte for byte.
 # string(TIMESTAMP) takes it from the environment; cpack has it as
-# CPACK_EPOCA for the files' times (cmake/antes_de_empacotar.cmake).
+# CPACK_EPOCA (cmake/epoca_do_pacote.cmake).
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
   execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
@@ -98,9 +98,11 @@ elseif(WIN32)
     install(FILES "${CMAKE_BINARY_DIR}/exemplos/${nome}" DESTINATION exemplos)
   endforeach()
   # The link time in an .exe's header would make each build's zip differ.
-  foreach(programa IN LISTS PROGRAMAS)
-    target_link_options(${programa} PRIVATE -Wl,--no-insert-timestamp)
-  endforeach()
+  if(MINGW)
+    foreach(programa IN LISTS PROGRAMAS)
+      target_link_options(${programa} PRIVATE -Wl,--no-insert-timestamp)
+    endforeach()
+  endif()
 else()
   include(cmake/endurece.cmake)
   install(TARGETS ${PROGRAMAS} RUNTIME DESTINATION ${destinoProgramas})
@@ -151,6 +153,7 @@ else()
   set(CPACK_NO_TOPO "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${PROJECT_SOURCE_DIR}/LICENSE")
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/antes_de_empacotar.cmake")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/epoca_do_pacote.cmake")
 
 # Packages: cpack in a Windows build makes the .zip, in a Linux build the
 # .tar.gz and the .deb.
