@@ -41,38 +41,105 @@ if(NOT exemplos)
   file(GLOB exemplos CONFIGURE_DEPENDS "${fonte}/examples/*")
 endif()
 
-# The guide, plain text for Notepad, and the manual pages and Debian's
-# changelog, all dated with the build (SOURCE_DATE_EPOCH, where set, fixes
-# it) and named with the version of project().
-configure_file(LEIAME.txt guia/LEIAME.txt @ONLY)
+# The packages' date: SOURCE_DATE_EPOCH where set, else the last commit's,
+# so that two builds of one commit make the same packages byte for byte.
+# string(TIMESTAMP) takes it from the environment; cpack has it as
+# CPACK_EPOCA (cmake/epoca_do_pacote.cmake).
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    OUTPUT_VARIABLE epoca RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT gitFalhou AND epoca MATCHES "^[0-9]+$")
+    set(ENV{SOURCE_DATE_EPOCH} "${epoca}")
+  endif()
+  # A new commit dates the packages anew.
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --absolute-git-dir
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    OUTPUT_VARIABLE pastaGit RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT gitFalhou AND EXISTS "${pastaGit}/logs/HEAD")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${pastaGit}/logs/HEAD")
+  endif()
+endif()
+string(TIMESTAMP CPACK_EPOCA "%s" UTC)
 string(TIMESTAMP DATA_VERSAO "%Y-%m-%d" UTC)
 string(TIMESTAMP DATA_CHANGELOG "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+# The number of programs in words, for the guide and the packages' texts:
+# they follow PROGRAMAS.
+set(numerais um dois tres quatro cinco seis sete oito nove dez onze doze)
+list(LENGTH PROGRAMAS QUANTOS)
+list(LENGTH numerais limite)
+if(QUANTOS GREATER 0 AND QUANTOS LESS_EQUAL limite)
+  math(EXPR indice "${QUANTOS} - 1")
+  list(GET numerais ${indice} QUANTOS)
+endif()
+string(SUBSTRING "${QUANTOS}" 0 1 inicial)
+string(TOUPPER "${inicial}" inicial)
+string(SUBSTRING "${QUANTOS}" 1 -1 resto)
+set(QUANTOS_MAIUSCULA "${inicial}${resto}")
+
+# The guide, plain text for Notepad, and the manual pages and Debian's
+# changelog and copyright, dated as above and named with the version of
+# project().
+configure_file(LEIAME.txt guia/LEIAME.txt @ONLY)
 
 if(EMSCRIPTEN)
   include(cmake/web.cmake)
 elseif(WIN32)
   install(TARGETS ${PROGRAMAS} RUNTIME DESTINATION ${destinoProgramas})
   copia_crlf("${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${CMAKE_BINARY_DIR}/LEIAME.txt")
-  install(FILES README.md "${CMAKE_BINARY_DIR}/LEIAME.txt" DESTINATION .)
+  copia_crlf("${PROJECT_SOURCE_DIR}/LICENSE" "${CMAKE_BINARY_DIR}/LICENSE.txt")
+  install(FILES README.md "${CMAKE_BINARY_DIR}/LEIAME.txt" "${CMAKE_BINARY_DIR}/LICENSE.txt"
+    DESTINATION .)
   foreach(exemplo IN LISTS exemplos)
     get_filename_component(nome "${exemplo}" NAME)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${exemplo}")
     copia_crlf("${exemplo}" "${CMAKE_BINARY_DIR}/exemplos/${nome}")
     install(FILES "${CMAKE_BINARY_DIR}/exemplos/${nome}" DESTINATION exemplos)
   endforeach()
+  # The link time in an .exe's header would make each build's zip differ.
+  if(MINGW)
+    foreach(programa IN LISTS PROGRAMAS)
+      target_link_options(${programa} PRIVATE -Wl,--no-insert-timestamp)
+    endforeach()
+  endif()
 else()
+  include(cmake/endurece.cmake)
   install(TARGETS ${PROGRAMAS} RUNTIME DESTINATION ${destinoProgramas})
   install(FILES README.md "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" DESTINATION ${destinoDocumentos})
   install(FILES ${exemplos} DESTINATION ${destinoDocumentos}/exemplos)
-  # Manual pages, and the changelog and copyright files that Debian expects,
-  # compressed as Debian has them.
+  # Manual pages, each naming the other programs, and the changelog and
+  # copyright files that Debian expects, compressed as Debian has them.
   find_program(GZIP gzip)
   set(paginas "")
+  file(READ man/opcoes.man opcoes)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/man/opcoes.man")
   foreach(programa IN LISTS PROGRAMAS)
+    set(outros ${PROGRAMAS})
+    list(REMOVE_ITEM outros ${programa})
+    list(SORT outros)
+    list(TRANSFORM outros PREPEND ".BR ")
+    list(TRANSFORM outros APPEND " (1)")
+    list(JOIN outros ",\n" VEJA_TAMBEM)
+    # The options, alike in every program: one text, named for each.
+    set(PROGRAMA ${programa})
+    string(CONFIGURE "${opcoes}" OPCOES @ONLY)
+    string(STRIP "${OPCOES}" OPCOES)
     configure_file(man/${programa}.1 man/${programa}.1 @ONLY)
     list(APPEND paginas "${CMAKE_BINARY_DIR}/man/${programa}.1")
   endforeach()
   configure_file(pacote/changelog changelog @ONLY)
+  file(READ LICENSE LICENCA)
+  # Debian's copyright holds the licence's text as its own field: each line
+  # indented, an empty one as " .".
+  string(FIND "${LICENCA}" "Permission" inicio)
+  string(SUBSTRING "${LICENCA}" ${inicio} -1 LICENCA_DEBIAN)
+  string(REGEX REPLACE "\n+$" "" LICENCA_DEBIAN "${LICENCA_DEBIAN}")
+  string(REGEX REPLACE "\n\n" "\n.\n" LICENCA_DEBIAN "${LICENCA_DEBIAN}")
+  string(REGEX REPLACE "\n" "\n " LICENCA_DEBIAN " ${LICENCA_DEBIAN}")
+  string(REGEX MATCH "Copyright [^\n]*" DIREITOS "${LICENCA}")
+  string(REGEX REPLACE "^Copyright (\\(c\\) )?" "" DIREITOS "${DIREITOS}")
+  configure_file(pacote/copyright copyright @ONLY)
   set(changelog "${CMAKE_BINARY_DIR}/changelog")
   if(GZIP)
     execute_process(COMMAND "${GZIP}" -9nkf ${paginas} "${changelog}" COMMAND_ERROR_IS_FATAL ANY)
@@ -80,26 +147,52 @@ else()
     string(APPEND changelog .gz)
   endif()
   install(FILES ${paginas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES "${changelog}" pacote/copyright DESTINATION ${destinoDocumentos})
-  # The .tar.gz has the guide at its top too, beside bin/ and share/.
-  set(CPACK_GUIA "${CMAKE_BINARY_DIR}/guia/LEIAME.txt")
-  set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/guia_no_topo.cmake")
+  install(FILES "${changelog}" "${CMAKE_BINARY_DIR}/copyright" DESTINATION ${destinoDocumentos})
+  # The .tar.gz has the guide and the licence at its top too, beside bin/
+  # and share/.
+  set(CPACK_NO_TOPO "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${PROJECT_SOURCE_DIR}/LICENSE")
 endif()
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/antes_de_empacotar.cmake")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/epoca_do_pacote.cmake")
 
 # Packages: cpack in a Windows build makes the .zip, in a Linux build the
 # .tar.gz and the .deb.
 set(CPACK_PACKAGE_VENDOR "Programas")
 set(CPACK_PACKAGE_CONTACT "Equipe dos Programas <equipe@programas.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Seis pequenos programas de console sobre registros, funcoes e arquivos de texto")
-# The extended description, in lines short enough for Debian's tools.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Um conjunto de ensino: obesos (criancas obesas de uma pesquisa), cadastro"
-  "(tres funcionarios em RH.txt), distancia (dois pontos e a distancia entre"
-  "eles), vogais (tres linhas sem as vogais minusculas), racionais (soma,"
-  "produto e quociente de duas fracoes) e raiz (raiz quadrada pelo metodo de"
-  "Newton). Cada programa roda uma vez, fala portugues no console e le e"
-  "grava arquivos de texto da pasta de trabalho.")
+    "${QUANTOS_MAIUSCULA} pequenos programas de console sobre registros, funcoes e arquivos de texto")
+# The extended description names each program with its summary (its
+# programa.json), in lines short enough for Debian's tools.
+set(descricao "")
+foreach(programa IN LISTS PROGRAMAS)
+  file(READ "${PROJECT_SOURCE_DIR}/${programa}/programa.json" json)
+  string(JSON resumo GET "${json}" resumo)
+  list(APPEND descricao "${programa} (${resumo})")
+endforeach()
+list(POP_BACK descricao ultimo)
+list(JOIN descricao ", " descricao)
+if(descricao)
+  set(descricao "${descricao} e ${ultimo}")
+else()
+  set(descricao "${ultimo}")
+endif()
+string(CONCAT descricao "Um conjunto de ensino: ${descricao}. Cada programa roda uma vez, fala "
+  "portugues no console e le e grava arquivos de texto da pasta de trabalho.")
+string(REPLACE " " ";" palavras "${descricao}")
+set(CPACK_PACKAGE_DESCRIPTION "")
+set(linha "")
+foreach(palavra IN LISTS palavras)
+  string(LENGTH "${linha} ${palavra}" largura)
+  if(linha STREQUAL "")
+    set(linha "${palavra}")
+  elseif(largura GREATER 72)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "${linha}\n")
+    set(linha "${palavra}")
+  else()
+    string(APPEND linha " ${palavra}")
+  endif()
+endforeach()
+string(APPEND CPACK_PACKAGE_DESCRIPTION "${linha}")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

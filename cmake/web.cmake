@@ -68,7 +68,11 @@ add_custom_command(
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/monta.mjs"
     --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --npm "${npmWeb}" --destino "${paginaWeb}"
     --versao "${PROJECT_VERSION}" ${exemplosWeb} ${programasWeb}
+  # The guide of every package, and the licence, beside index.html.
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${paginaWeb}/LEIAME.txt"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE" "${paginaWeb}/LICENSE.txt"
   DEPENDS ${arquivosWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
+    "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" LICENSE
   COMMENT "the page, in pagina/")
 add_custom_target(pagina ALL DEPENDS "${paginaWeb}/index.html")
 

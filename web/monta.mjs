@@ -42,7 +42,7 @@ const opcoes = nomes.map((n) => `        <option value="${n}">${n}</option>`).jo
 const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
   .replaceAll('@VERSAO@', op.versao).replace('@PROGRAMAS@', opcoes);
 fs.writeFileSync(path.join(destino, 'index.html'), html);
-for (const f of ['pagina.css', 'pagina.js', 'executor.js', 'LEIAME.txt']) {
+for (const f of ['pagina.css', 'pagina.js', 'executor.js']) {
   fs.copyFileSync(path.join(web, f), path.join(destino, f));
 }
 fs.copyFileSync(path.join(xterm, 'lib', 'xterm.js'), path.join(destino, 'terceiros', 'xterm.js'));
