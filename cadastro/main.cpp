@@ -42,23 +42,17 @@ std::string textoSalario(double salario)
     }
 }
 
-// A prompt, shown before its answer is read.
-void pergunta(const char* texto)
-{
-    std::cout << texto << std::flush;
-}
-
 bool leFuncionario(entrada& e, funcionario& f)
 {
-    pergunta("nome? ");
+    std::cout << "nome? ";
     if (!leLinha(e, f.nome, sizeof f.nome)) {
         return false;
     }
-    pergunta("data nascimento (dd/mm/aaaa)");
+    std::cout << "data nascimento (dd/mm/aaaa)";
     if (!lePalavra(e, f.dataN, sizeof f.dataN)) {
         return false;
     }
-    pergunta("idade e salario ");
+    std::cout << "idade e salario ";
     if (!(leInteiro(e, f.idade) && leSalario(e, f.salario))) {
         return false;
     }
@@ -216,7 +210,7 @@ bool milhar(const std::string& num)
         return false;
     }
     for (std::size_t j = i; j < num.size(); ++j) {
-        if (j != ponto && !(num[j] >= '0' && num[j] <= '9')) {
+        if (j != ponto && !digito(num[j])) {
             return false;
         }
     }

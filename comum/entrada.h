@@ -127,13 +127,8 @@ inline bool leInteiro(entrada& e, std::int32_t& v)
 }
 
 // A double or a single-precision value, or a failed read.
-inline bool leReal(entrada& e, double& v)
-{
-    std::string num;
-    return colheNumero(e, true, num) && numeroReal(num.data(), num.data() + num.size(), v);
-}
-
-inline bool leReal(entrada& e, float& v)
+template <typename Real>
+bool leReal(entrada& e, Real& v)
 {
     std::string num;
     return colheNumero(e, true, num) && numeroReal(num.data(), num.data() + num.size(), v);

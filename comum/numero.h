@@ -125,26 +125,26 @@ inline std::string comPonto(const char* p, const char* fim)
     return num;
 }
 
-// A double, the whole of [p, fim): a number too large for it fails, one too
-// small becomes the nearest value (0 or a subnormal), as strtod rounds it.
-inline bool numeroReal(const char* p, const char* fim, double& v)
+// The C library's conversion to a double or a single-precision value.
+inline double converte(const char* texto, char** resto, double)
 {
-    const std::string num = comPonto(p, fim);
-    char* resto = nullptr;
-    const double x = std::strtod(num.c_str(), &resto);
-    if (num.empty() || resto != num.c_str() + num.size() || std::isinf(x)) {
-        return false;
-    }
-    v = x;
-    return true;
+    return std::strtod(texto, resto);
 }
 
-// A single-precision value, as numeroReal does a double, through strtof.
-inline bool numeroReal(const char* p, const char* fim, float& v)
+inline float converte(const char* texto, char** resto, float)
+{
+    return std::strtof(texto, resto);
+}
+
+// A double or a single-precision value, the whole of [p, fim): a number too
+// large for its type fails, one too small becomes the nearest value (0 or a
+// subnormal), as strtod and strtof round it.
+template <typename Real>
+bool numeroReal(const char* p, const char* fim, Real& v)
 {
     const std::string num = comPonto(p, fim);
     char* resto = nullptr;
-    const float x = std::strtof(num.c_str(), &resto);
+    const Real x = converte(num.c_str(), &resto, Real{});
     if (num.empty() || resto != num.c_str() + num.size() || std::isinf(x)) {
         return false;
     }
