@@ -1,32 +1,12 @@
 // raiz: the Newton approximation of a square root, accepted once its square
 // lies strictly within a relative tolerance of the number.
-//
-// The file: the Newton iteration and main; then the reading of the answers
-// (copies kept alike with the other programs, see .ci/copias) and the wait
-// of a Windows console.
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <cstdlib>
 #include <iostream>
-#include <string>
 
-// >>> copy windows-cabecalho: obesos cadastro distancia vogais racionais raiz
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX // no min and max macros
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
-// <<< copy windows-cabecalho
-
-// Reading the answers, after main.
-void pulaMarcaUtf8(std::istream& in);
-bool leReal(std::istream& in, double& v);
-#ifdef _WIN32
-void esperaEnter();
-#endif
+#include "../comum/entrada.h"
+#include "../comum/inicio.h"
+#include "../comum/mensagem.h"
 
 // Steps allowed once the estimate has stopped going down: enough to pass
 // the few doubles next to the root where it then moves.
@@ -91,163 +71,26 @@ double newton(double X, double erro)
     }
 }
 
-int main()
+int main(int argc, char* argv[])
 {
-#ifdef _WIN32
-    std::atexit(esperaEnter);
-#endif
+    inicia(argc, argv);
+    entrada e = abreEntrada(false);
     double x = 0;
     double erro = 0;
     std::cout << "Qual o valor de x? ";
-    pulaMarcaUtf8(std::cin);
-    if (!leReal(std::cin, x)) {
-        std::cout << "entrada invalida" << std::endl;
-        return 0;
+    if (!leReal(e, x)) {
+        return falha("entrada invalida");
     }
     std::cout << "Qual a aproximacao? ";
-    if (!leReal(std::cin, erro)) {
-        std::cout << "entrada invalida" << std::endl;
-        return 0;
+    if (!leReal(e, erro)) {
+        return falha("entrada invalida");
     }
     if (x < 0) {
-        std::cout << "x negativo nao tem raiz real" << std::endl;
-    } else if (erro < 0) {
-        std::cout << "a aproximacao nao pode ser negativa" << std::endl;
-    } else {
-        std::cout << "Valor obtido para aproximacao: " << newton(x, erro) << std::endl;
+        return falha("x negativo nao tem raiz real");
     }
+    if (erro < 0) {
+        return falha("a aproximacao nao pode ser negativa");
+    }
+    std::cout << "Valor obtido para aproximacao: " << newton(x, erro) << std::endl;
     return 0;
 }
-
-// ===== Reading the answers =====
-
-// >>> copy numero: obesos cadastro distancia racionais raiz
-// The longest number read, in characters: a longer one is refused where it
-// stands rather than held whole.
-const std::size_t TAM_NUMERO = 1 << 17;
-
-// A decimal mark: a point or, as Portuguese writes it, a comma.
-bool marca(int c)
-{
-    return c == '.' || c == ',';
-}
-// <<< copy numero
-
-// >>> copy pontoDecimal: obesos cadastro distancia raiz
-// The C library reads a point as the decimal mark; a comma is one too.
-void pontoDecimal(std::string& num)
-{
-    for (char& c : num) {
-        if (c == ',') {
-            c = '.';
-        }
-    }
-}
-// <<< copy pontoDecimal
-
-// >>> copy colheReal: cadastro distancia raiz
-//     in cadastro: "entrada& e" for "std::istream& in"
-//     in cadastro: "pulaBrancos(e);" for "in >> std::ws;"
-//     in cadastro: "espia(e)" for "in.peek()"
-//     in cadastro: "pega(e);" for "in.get();"
-// Takes the characters of a real: an optional sign, digits, one decimal mark
-// (kept as typed) and, after a digit, an exponent mark with its own optional
-// sign; it stops before the first that cannot continue the number. False
-// when that one is a decimal mark, so that 2.500,50 is refused rather than
-// read as two numbers, and for a number longer than TAM_NUMERO. Kept here
-// because the libraries' own stream reads differ at the edges.
-bool colheReal(std::istream& in, std::string& num)
-{
-    num.clear();
-    in >> std::ws;
-    bool ponto = false, expoente = false, mantissa = false;
-    for (int c = in.peek();; c = in.peek()) {
-        if (c >= '0' && c <= '9') {
-            mantissa = true;
-        } else if (c == '+' || c == '-') {
-            if (!num.empty() && num.back() != 'e') {
-                return true;
-            }
-        } else if (marca(c) && !ponto && !expoente) {
-            ponto = true;
-        } else if ((c == 'e' || c == 'E') && mantissa && !expoente) {
-            expoente = true;
-            c = 'e';
-        } else {
-            return !marca(c);
-        }
-        if (num.size() == TAM_NUMERO) {
-            return false;
-        }
-        num += static_cast<char>(c);
-        in.get();
-    }
-}
-// <<< copy colheReal
-
-// A double, or a failed read: a number too large for it fails, one too
-// small becomes the nearest value (0 or a subnormal), as strtod rounds it.
-bool leReal(std::istream& in, double& v)
-{
-    std::string num;
-    const bool isolado = colheReal(in, num);
-    pontoDecimal(num);
-    char* fim = nullptr;
-    const double x = std::strtod(num.c_str(), &fim);
-    if (!isolado || num.empty() || fim != num.c_str() + num.size() || std::isinf(x)) {
-        in.setstate(std::ios::failbit);
-        return false;
-    }
-    v = x;
-    return true;
-}
-
-// >>> copy MARCA_UTF8: obesos cadastro distancia racionais raiz
-// Notepad saves "UTF-8 with BOM": a file so saved starts with the mark
-// EF BB BF, which is no part of its text.
-const char MARCA_UTF8[] = "\xEF\xBB\xBF";
-// <<< copy MARCA_UTF8
-
-// >>> copy pulaMarcaUtf8: distancia racionais raiz
-// Takes the byte-order mark that may start the input. The bytes of a mark
-// begun but not finished are no number either, so the first read fails as it
-// would.
-void pulaMarcaUtf8(std::istream& in)
-{
-    int i = 0;
-    while (i < 3 && in.peek() == static_cast<unsigned char>(MARCA_UTF8[i])) {
-        in.get();
-        ++i;
-    }
-    if (i > 0 && i < 3) {
-        in.setstate(std::ios::failbit);
-    }
-}
-// <<< copy pulaMarcaUtf8
-
-// ===== Windows =====
-
-// >>> copy esperaEnter: obesos cadastro distancia vogais racionais raiz
-#ifdef _WIN32
-// Started by a double click, a program has a console window of its own,
-// which closes as it ends: it waits for Enter, so that what it showed can be
-// read. Run from cmd, a terminal, a pipe or a file, it does not.
-void esperaEnter()
-{
-    const HANDLE entra = GetStdHandle(STD_INPUT_HANDLE);
-    const HANDLE sai = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD processos[2];
-    DWORD modo = 0;
-    if (GetConsoleProcessList(processos, 2) != 1 || !GetConsoleMode(entra, &modo)
-        || !GetConsoleMode(sai, &modo)) {
-        return;
-    }
-    std::cout << "\nPressione Enter para sair." << std::flush;
-    FlushConsoleInputBuffer(entra); // keys pressed while it ran
-    wchar_t tecla[64];
-    DWORD n = 0;
-    while (ReadConsoleW(entra, tecla, 64, &n, nullptr) && n > 0 && tecla[n - 1] != L'\n') {
-    }
-}
-#endif
-// <<< copy esperaEnter

@@ -1,0 +1,192 @@
+// A file read in blocks of fixed size and never held whole, so that a file
+// of any size is read in the same memory; the characters and the numbers in
+// it, and the fast path for its common numbers.
+#ifndef COMUM_BLOCOS_H
+#define COMUM_BLOCOS_H
+
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "marca.h"
+#include "numero.h"
+
+// Bytes read at a time: a number read whole, of at most TAM_NUMERO
+// characters, fits in a block with room to spare.
+const std::size_t TAM_BLOCO = 1 << 18;
+
+struct leitor {
+    std::FILE* arquivo;
+    std::vector<char> bloco;
+    std::size_t pos; // next byte to scan
+    std::size_t fim; // end of the bytes read
+    bool acabou;     // the file has no more bytes
+    bool erro;       // a read failed
+};
+
+inline leitor leitorDe(std::FILE* arquivo)
+{
+    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false};
+}
+
+// Moves the bytes not yet scanned to the front of the block and reads on
+// after them. False when nothing more could be read. The C library's error
+// flag tells a failed read from the end of the file on every system (a C++
+// file buffer may report a failed read as the end).
+inline bool recarrega(leitor& l)
+{
+    if (l.acabou) {
+        return false;
+    }
+    const std::size_t resto = l.fim - l.pos;
+    std::memmove(l.bloco.data(), l.bloco.data() + l.pos, resto);
+    l.pos = 0;
+    l.fim = resto;
+    const std::size_t lidos =
+        std::fread(l.bloco.data() + resto, 1, l.bloco.size() - resto, l.arquivo);
+    l.fim += lidos;
+    if (std::ferror(l.arquivo)) {
+        l.erro = true;
+    }
+    if (lidos < l.bloco.size() - resto) {
+        l.acabou = true;
+    }
+    return lidos > 0;
+}
+
+// Reads the first block, past the UTF-8 mark that may start it. False for
+// a file in UTF-16, which cannot be read as it is, and is worth saying so.
+inline bool comecaBlocos(leitor& l)
+{
+    recarrega(l);
+    const char* fim = l.bloco.data() + l.fim;
+    if (marcaUtf8(l.bloco.data() + l.pos, fim)) {
+        l.pos += 3;
+    }
+    return !marcaUtf16(l.bloco.data() + l.pos, fim);
+}
+
+inline void pulaBrancos(leitor& l)
+{
+    do {
+        while (l.pos < l.fim && branco(l.bloco[l.pos])) {
+            ++l.pos;
+        }
+    } while (l.pos == l.fim && recarrega(l));
+}
+
+inline bool leCaractere(leitor& l, char& c)
+{
+    pulaBrancos(l);
+    if (l.pos == l.fim) {
+        return false;
+    }
+    c = l.bloco[l.pos++];
+    return true;
+}
+
+// The text [ini, fim) of the next number, read on while it runs to the end
+// of the bytes read, so that no number is cut at a block boundary. Valid
+// until the next read from l. False when what follows does not leave the
+// number whole, and for a number longer than TAM_NUMERO.
+inline bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
+{
+    pulaBrancos(l);
+    for (;;) {
+        const char* p = l.bloco.data() + l.pos;
+        numeroLido lido = numeroNovo(real);
+        const std::size_t n =
+            static_cast<std::size_t>(fimNumero(lido, p, l.bloco.data() + l.fim) - p);
+        if (n > TAM_NUMERO) {
+            return false;
+        }
+        if (l.pos + n < l.fim || !recarrega(l)) {
+            ini = l.bloco.data() + l.pos;
+            fim = ini + n;
+            l.pos += n;
+            return terminaNumero(l.pos == l.fim ? FIM : static_cast<unsigned char>(*fim));
+        }
+    }
+}
+
+inline bool leInteiro(leitor& l, std::int32_t& v)
+{
+    const char* ini = nullptr;
+    const char* fim = nullptr;
+    return colheNumero(l, false, ini, fim) && numeroInteiro(ini, fim, v);
+}
+
+// The fast path. bench/obesos asks for at most 0.10 of awk's time on its
+// surveys of 2 and 20 million records: realRapido reads the common numbers
+// of a record (plain decimals) without the C library, and gives up on any
+// other number, which the general path beside it takes (obesos writes them
+// back by a fast path of its own). Guarded by tests/obesos/numeros.tsv (the
+// edges where the two paths meet: many digits, 2^53, 22 decimals, the
+// six-digit format), formato_geral, numeros_aceitos and blocos_de_leitura (a
+// number across every block edge).
+
+// Every power of ten up to 1e22 is held exactly by a double.
+const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Fast path, on the bytes read: a number of digits with at most one decimal
+// mark, after an optional sign. When its digits, without the mark, form an
+// integer of at most 2^53 and it has at most 22 decimals, that integer and
+// the power of ten are both exact doubles, so one correctly rounded division
+// gives the correctly rounded value (not where intermediates are wider than
+// double, as on x87). Returns the end of its text, or nullptr for any other
+// number (an exponent, more digits, one that may go on past the bytes read,
+// one not left whole by what follows it): the general path reads that one.
+inline const char* realRapido(const char* p, const char* fim, double& v)
+{
+    if constexpr (FLT_EVAL_METHOD != 0) {
+        return nullptr;
+    }
+    const bool menos = p < fim && *p == '-';
+    if (p < fim && (*p == '+' || menos)) {
+        ++p;
+    }
+    std::uint64_t m = 0; // wraps harmlessly past 19 digits, which are refused
+    std::size_t digitos = 0, escala = 0;
+    bool ponto = false;
+    for (; p < fim; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (d <= 9) {
+            m = m * 10 + d;
+            ++digitos;
+            escala += ponto ? 1 : 0;
+        } else if (marca(*p) && !ponto) {
+            ponto = true;
+        } else {
+            break;
+        }
+    }
+    if (p == fim || *p == 'e' || *p == 'E' || !terminaNumero(static_cast<unsigned char>(*p))
+        || digitos == 0 || digitos > 19
+        || m > (std::uint64_t{1} << 53) || escala > 22) {
+        return nullptr;
+    }
+    const double r = static_cast<double>(m);
+    const double res = (escala > 0) ? r / POTENCIAS[escala] : r;
+    v = menos ? -res : res;
+    return p;
+}
+
+// A double, its text left in [ini, fim) until the next read from l.
+inline bool leReal(leitor& l, double& v, const char*& ini, const char*& fim)
+{
+    pulaBrancos(l);
+    ini = l.bloco.data() + l.pos;
+    fim = realRapido(ini, l.bloco.data() + l.fim, v);
+    if (fim) {
+        l.pos += static_cast<std::size_t>(fim - ini);
+        return true;
+    }
+    return colheNumero(l, true, ini, fim) && numeroReal(ini, fim, v);
+}
+
+#endif
