@@ -19,12 +19,40 @@ endif()
 include(cmake/crlf.cmake)
 
 include(cmake/glob_literal.cmake)
+
+# confere_exemplos(): no file of examples/ that git does not track (nor
+# ignores), save what a program writes there (NAME, NAME.novo, NAME.parcial).
+function(confere_exemplos)
+  execute_process(
+    COMMAND "${GIT_EXECUTABLE}" -c core.quotePath=false ls-files --others --exclude-standard -- examples
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    OUTPUT_VARIABLE soltos RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(gitFalhou OR soltos STREQUAL "")
+    return()
+  endif()
+  set(escritos "")
+  foreach(programa IN LISTS PROGRAMAS)
+    foreach(nome IN LISTS ${programa}_grava)
+      list(APPEND escritos "${nome}" "${nome}.novo" "${nome}.parcial")
+    endforeach()
+  endforeach()
+  string(REPLACE "\n" ";" soltos "${soltos}")
+  foreach(solto IN LISTS soltos)
+    get_filename_component(nome "${solto}" NAME)
+    if(NOT nome IN_LIST escritos)
+      message(FATAL_ERROR "${solto}: uma amostra que o git nao rastreia (git add ${solto}, ou apague-a)")
+    endif()
+  endforeach()
+endfunction()
+
 # The samples: in a git checkout, the files of examples/ that git tracks, so
-# that nothing a program wrote there is shipped; elsewhere, the folder.
+# that nothing a program wrote there is shipped; elsewhere, the folder. In a
+# checkout, a file there that git does not track, and that no program
+# writes, is a sample that a clone would lack: the configure fails on it.
 find_package(Git QUIET)
 set(exemplos "")
 if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
-  execute_process(COMMAND "${GIT_EXECUTABLE}" ls-files examples
+  execute_process(COMMAND "${GIT_EXECUTABLE}" -c core.quotePath=false ls-files examples
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     OUTPUT_VARIABLE rastreados RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT gitFalhou)
@@ -32,7 +60,11 @@ if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
     foreach(exemplo IN LISTS rastreados)
       list(APPEND exemplos "${PROJECT_SOURCE_DIR}/${exemplo}")
     endforeach()
+    confere_exemplos()
   endif()
+  # A file new in examples/ configures again, and so meets that check.
+  glob_literal("${PROJECT_SOURCE_DIR}" fonte)
+  file(GLOB todos CONFIGURE_DEPENDS "${fonte}/examples/*")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/.git/index")
 endif()
