@@ -65,8 +65,13 @@ if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
   # A file new in examples/ configures again, and so meets that check.
   glob_literal("${PROJECT_SOURCE_DIR}" fonte)
   file(GLOB todos CONFIGURE_DEPENDS "${fonte}/examples/*")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/.git/index")
+  # And so does a git add: git's index (in a worktree, not under .git/).
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --path-format=absolute --git-path index
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE indice
+    RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT gitFalhou AND EXISTS "${indice}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${indice}")
+  endif()
 endif()
 if(NOT exemplos)
   glob_literal("${PROJECT_SOURCE_DIR}" fonte)
@@ -123,15 +128,40 @@ endif()
 set(CPACK_PACKAGE_VENDOR "Programas")
 set(CPACK_PACKAGE_CONTACT "Equipe dos Programas <equipe@programas.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Seis pequenos programas de console sobre registros, funcoes e arquivos de texto")
-# The extended description, in lines short enough for Debian's tools.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Um conjunto de ensino: obesos (criancas obesas de uma pesquisa), cadastro"
-  "(tres funcionarios em RH.txt), distancia (dois pontos e a distancia entre"
-  "eles), vogais (tres linhas sem as vogais minusculas), racionais (soma,"
-  "produto e quociente de duas fracoes) e raiz (raiz quadrada pelo metodo de"
-  "Newton). Cada programa roda uma vez, fala portugues no console e le e"
-  "grava arquivos de texto da pasta de trabalho.")
+    "Pequenos programas de console sobre registros, funções e arquivos de texto")
+# The extended description: each program with its resumo (programa.json),
+# in lines of at most 72 bytes, short enough for Debian's tools.
+list(LENGTH PROGRAMAS quantos)
+set(texto "Um conjunto de ensino:")
+set(i 0)
+foreach(programa IN LISTS PROGRAMAS)
+  math(EXPR i "${i} + 1")
+  if(i EQUAL 1)
+    set(juntor " ")
+  elseif(i EQUAL quantos)
+    set(juntor " e ")
+  else()
+    set(juntor ", ")
+  endif()
+  string(APPEND texto "${juntor}${programa} (${${programa}_resumo})")
+endforeach()
+string(APPEND texto ". Cada programa roda uma vez, fala português no console"
+  " e lê e grava arquivos de texto da pasta de trabalho.")
+string(REPLACE " " ";" palavras "${texto}")
+set(CPACK_PACKAGE_DESCRIPTION "")
+set(linha "")
+foreach(palavra IN LISTS palavras)
+  string(LENGTH "${linha} ${palavra}" largura)
+  if(linha STREQUAL "")
+    set(linha "${palavra}")
+  elseif(largura GREATER 72)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "${linha}\n")
+    set(linha "${palavra}")
+  else()
+    string(APPEND linha " ${palavra}")
+  endif()
+endforeach()
+string(APPEND CPACK_PACKAGE_DESCRIPTION "${linha}")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

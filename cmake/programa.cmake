@@ -1,7 +1,7 @@
 # le_programa(<program>): the facts of <program>/programa.json, as
 # <program>_dialogo (ON or OFF), <program>_le and <program>_grava (lists of
-# file names) and <program>_entrada (its sample input in examples/, or
-# empty), set in the caller's scope. The configure fails on a missing file
+# file names), <program>_entrada (its sample input in examples/, or empty)
+# and <program>_resumo (a few words on what it does), set in the caller's scope. The configure fails on a missing file
 # or key, or on a sample that examples/ lacks.
 function(le_programa programa)
   set(arquivo "${PROJECT_SOURCE_DIR}/${programa}/programa.json")
@@ -14,10 +14,12 @@ function(le_programa programa)
   if(erro)
     message(FATAL_ERROR "${programa}/programa.json: ${erro}")
   endif()
-  string(JSON entrada ERROR_VARIABLE erro GET "${json}" entrada)
-  if(erro)
-    message(FATAL_ERROR "${programa}/programa.json: ${erro}")
-  endif()
+  foreach(chave entrada resumo)
+    string(JSON ${chave} ERROR_VARIABLE erro GET "${json}" ${chave})
+    if(erro)
+      message(FATAL_ERROR "${programa}/programa.json: ${erro}")
+    endif()
+  endforeach()
   foreach(chave le grava)
     string(JSON n ERROR_VARIABLE erro LENGTH "${json}" ${chave})
     if(erro)
@@ -42,4 +44,5 @@ function(le_programa programa)
   set(${programa}_le "${le}" PARENT_SCOPE)
   set(${programa}_grava "${grava}" PARENT_SCOPE)
   set(${programa}_entrada "${entrada}" PARENT_SCOPE)
+  set(${programa}_resumo "${resumo}" PARENT_SCOPE)
 endfunction()
