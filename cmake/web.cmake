@@ -1,4 +1,4 @@
-# The web page: the six programs compiled to WebAssembly by emscripten, and
+# The web page: the programs compiled to WebAssembly by emscripten, and
 # the page that runs them, laid out in <build>/pagina/ (index.html at its
 # top). Included by the top CMakeLists.txt in an emscripten build:
 #
