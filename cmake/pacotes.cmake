@@ -19,12 +19,40 @@ endif()
 include(cmake/crlf.cmake)
 
 include(cmake/glob_literal.cmake)
+
+# confere_exemplos(): no file of examples/ that git does not track (nor
+# ignores), save what a program writes there (NAME, NAME.novo, NAME.parcial).
+function(confere_exemplos)
+  execute_process(
+    COMMAND "${GIT_EXECUTABLE}" -c core.quotePath=false ls-files --others --exclude-standard -- examples
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    OUTPUT_VARIABLE soltos RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(gitFalhou OR soltos STREQUAL "")
+    return()
+  endif()
+  set(escritos "")
+  foreach(programa IN LISTS PROGRAMAS)
+    foreach(nome IN LISTS ${programa}_grava)
+      list(APPEND escritos "${nome}" "${nome}.novo" "${nome}.parcial")
+    endforeach()
+  endforeach()
+  string(REPLACE "\n" ";" soltos "${soltos}")
+  foreach(solto IN LISTS soltos)
+    get_filename_component(nome "${solto}" NAME)
+    if(NOT nome IN_LIST escritos)
+      message(FATAL_ERROR "${solto}: uma amostra que o git nao rastreia (git add ${solto}, ou apague-a)")
+    endif()
+  endforeach()
+endfunction()
+
 # The samples: in a git checkout, the files of examples/ that git tracks, so
-# that nothing a program wrote there is shipped; elsewhere, the folder.
+# that nothing a program wrote there is shipped; elsewhere, the folder. In a
+# checkout, a file there that git does not track, and that no program
+# writes, is a sample that a clone would lack: the configure fails on it.
 find_package(Git QUIET)
 set(exemplos "")
 if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
-  execute_process(COMMAND "${GIT_EXECUTABLE}" ls-files examples
+  execute_process(COMMAND "${GIT_EXECUTABLE}" -c core.quotePath=false ls-files examples
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     OUTPUT_VARIABLE rastreados RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT gitFalhou)
@@ -32,9 +60,18 @@ if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
     foreach(exemplo IN LISTS rastreados)
       list(APPEND exemplos "${PROJECT_SOURCE_DIR}/${exemplo}")
     endforeach()
+    confere_exemplos()
   endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/.git/index")
+  # A file new in examples/ configures again, and so meets that check.
+  glob_literal("${PROJECT_SOURCE_DIR}" fonte)
+  file(GLOB todos CONFIGURE_DEPENDS "${fonte}/examples/*")
+  # And so does a git add: git's index (in a worktree, not under .git/).
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --path-format=absolute --git-path index
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE indice
+    RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT gitFalhou AND EXISTS "${indice}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${indice}")
+  endif()
 endif()
 if(NOT exemplos)
   glob_literal("${PROJECT_SOURCE_DIR}" fonte)
@@ -160,25 +197,26 @@ set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/epoca_do_pacote.cmake
 set(CPACK_PACKAGE_VENDOR "Programas")
 set(CPACK_PACKAGE_CONTACT "Equipe dos Programas <equipe@programas.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "${QUANTOS_MAIUSCULA} pequenos programas de console sobre registros, funcoes e arquivos de texto")
-# The extended description names each program with its summary (its
-# programa.json), in lines short enough for Debian's tools.
-set(descricao "")
+    "Pequenos programas de console sobre registros, funções e arquivos de texto")
+# The extended description: each program with its resumo (programa.json),
+# in lines of at most 72 bytes, short enough for Debian's tools.
+list(LENGTH PROGRAMAS quantos)
+set(texto "Um conjunto de ensino:")
+set(i 0)
 foreach(programa IN LISTS PROGRAMAS)
-  file(READ "${PROJECT_SOURCE_DIR}/${programa}/programa.json" json)
-  string(JSON resumo GET "${json}" resumo)
-  list(APPEND descricao "${programa} (${resumo})")
+  math(EXPR i "${i} + 1")
+  if(i EQUAL 1)
+    set(juntor " ")
+  elseif(i EQUAL quantos)
+    set(juntor " e ")
+  else()
+    set(juntor ", ")
+  endif()
+  string(APPEND texto "${juntor}${programa} (${${programa}_resumo})")
 endforeach()
-list(POP_BACK descricao ultimo)
-list(JOIN descricao ", " descricao)
-if(descricao)
-  set(descricao "${descricao} e ${ultimo}")
-else()
-  set(descricao "${ultimo}")
-endif()
-string(CONCAT descricao "Um conjunto de ensino: ${descricao}. Cada programa roda uma vez, fala "
-  "portugues no console e le e grava arquivos de texto da pasta de trabalho.")
-string(REPLACE " " ";" palavras "${descricao}")
+string(APPEND texto ". Cada programa roda uma vez, fala português no console"
+  " e lê e grava arquivos de texto da pasta de trabalho.")
+string(REPLACE " " ";" palavras "${texto}")
 set(CPACK_PACKAGE_DESCRIPTION "")
 set(linha "")
 foreach(palavra IN LISTS palavras)

@@ -1,4 +1,4 @@
-# The web page: the six programs compiled to WebAssembly by emscripten, and
+# The web page: the programs compiled to WebAssembly by emscripten, and
 # the page that runs them, laid out in <build>/pagina/ (index.html at its
 # top). Included by the top CMakeLists.txt in an emscripten build:
 #
@@ -23,15 +23,14 @@ set(ligacaoWeb
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_exit -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=exit
   -sEXPORTED_RUNTIME_METHODS=ccall,FS)
-# The dialogues wait for what is typed: their reads of standard input are
-# made asynchronous (Asyncify) by web/entrada.js. obesos and vogais read only
-# files, and run faster without it.
-set(dialogosWeb cadastro distancia racionais raiz)
+# The dialogues (programa.json) wait for what is typed: their reads of
+# standard input are made asynchronous (Asyncify) by web/entrada.js. The
+# others read only files, and run faster without it.
 set(entradaWeb "${CMAKE_CURRENT_SOURCE_DIR}/web/entrada.js")
 foreach(programa IN LISTS PROGRAMAS)
   target_link_options(${programa} PRIVATE ${ligacaoWeb})
   set_property(TARGET ${programa} PROPERTY CXX_LINKER_LAUNCHER ${lancador})
-  if(programa IN_LIST dialogosWeb)
+  if(${programa}_dialogo)
     target_link_options(${programa} PRIVATE -sASYNCIFY=1
       -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_read "--js-library=${entradaWeb}")
     set_property(TARGET ${programa} APPEND PROPERTY LINK_DEPENDS "${entradaWeb}")

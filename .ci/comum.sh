@@ -1,0 +1,50 @@
+# What the CI scripts share, said once; sourced from the project's top folder
+# (. .ci/comum.sh). The programs' names come from PROGRAMAS in the top
+# CMakeLists.txt, the version from its project(), and each program's facts
+# from its programa.json.
+projeto=$PWD
+
+versao=$(sed -n 's/^project(programas VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+programas=$(sed -n 's/^set(PROGRAMAS \(.*\))$/\1/p' CMakeLists.txt)
+if [ -z "$versao" ] || [ -z "$programas" ]; then
+  echo "FAILED: CMakeLists.txt: no version in project() or no set(PROGRAMAS ...)" >&2
+  exit 1
+fi
+
+# falha <message>: a check failed; the script stops.
+falha() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# confere <what> <expected file> <file>: the two alike byte for byte, or the
+# difference shown and the script stopped.
+confere() {
+  diff -u -- "$2" "$3" >&2 || falha "$1 differs from what is expected (diff above)"
+}
+
+# fato <program> <key>: a fact of programa.json, a value a line (a list one
+# item a line, true or false, a string; nothing for an empty one).
+fato() {
+  python3 - "$projeto/$1/programa.json" "$2" <<'EOF'
+import json, sys
+valor = json.load(open(sys.argv[1], encoding="utf-8"))[sys.argv[2]]
+for v in valor if isinstance(valor, list) else [valor]:
+    if isinstance(v, bool):
+        print("true" if v else "false")
+    elif v != "":
+        print(v)
+EOF
+}
+
+# crlf <file>: its text with CR LF line ends, as a Windows program writes
+# text, on standard output: the one conversion, cmake/crlf.cmake.
+crlf() { cmake -DORIGEM="$1" -DCOPIA=/dev/stdout -P "$projeto/cmake/crlf.cmake"; }
+
+# entradaAmostra <program>: the file its sample run reads on standard input
+# (examples/<entrada>), or /dev/null.
+entradaAmostra() {
+  local e
+  e=$(fato "$1" entrada)
+  if [ -n "$e" ]; then echo "$projeto/examples/$e"; else echo /dev/null; fi
+}
