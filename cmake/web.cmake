@@ -55,8 +55,10 @@ glob_literal("${CMAKE_CURRENT_SOURCE_DIR}" fonteWeb)
 file(GLOB arquivosWeb CONFIGURE_DEPENDS "${fonteWeb}/web/*.html" "${fonteWeb}/web/*.css"
   "${fonteWeb}/web/*.js" "${fonteWeb}/web/*.txt" "${fonteWeb}/web/monta.mjs")
 set(programasWeb "")
+set(descricoesWeb "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 foreach(programa IN LISTS PROGRAMAS)
   list(APPEND programasWeb "$<TARGET_FILE:${programa}>")
+  list(APPEND descricoesWeb "${CMAKE_CURRENT_SOURCE_DIR}/${programa}/programa.json")
 endforeach()
 set(exemplosWeb "")
 foreach(exemplo IN LISTS exemplos)
@@ -68,7 +70,7 @@ add_custom_command(
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/monta.mjs"
     --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --npm "${npmWeb}" --destino "${paginaWeb}"
     --versao "${PROJECT_VERSION}" ${exemplosWeb} ${programasWeb}
-  DEPENDS ${arquivosWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
+  DEPENDS ${arquivosWeb} ${descricoesWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
   COMMENT "the page, in pagina/")
 add_custom_target(pagina ALL DEPENDS "${paginaWeb}/index.html")
 
