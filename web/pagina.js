@@ -18,6 +18,7 @@
   var pasta = new Map(); // file name -> Uint8Array, as the shared folder holds it
   var execucao = null;   // the program running, or starting, if any
   var nomeExecucao = '';
+  var execucoes = 0;     // runs started, so a late status is not the next run's
   var saida = [];        // what the last run wrote to its standard output
   var linha = '';        // the line being typed, not yet sent
   var entradaAcabou = false;
@@ -301,6 +302,7 @@
     linha = '';
     entradaAcabou = !!arquivoEntrada;
     term.reset();
+    ++execucoes;
     aviso('');
     estado('executando ' + nome + (arquivoEntrada ? ' < ' + arquivoEntrada : ''), true);
     var dadosLidos = [];
@@ -329,11 +331,20 @@
 
   function terminou(nome, res, dados) {
     execucao = null;
+    // The status changes once the terminal shows all the program wrote.
+    var vez = ++execucoes;
+    var diz = function (texto) {
+      term.write('', function () {
+        if (vez === execucoes) {
+          estado(texto);
+        }
+      });
+    };
     if (res.parado) {
-      estado(nome + ' parado');
       term.write('\r\n[parado]\r\n');
+      diz(nome + ' parado');
     } else if (res.erro) {
-      estado(nome + ' falhou: ' + res.erro);
+      diz(nome + ' falhou: ' + res.erro);
     } else {
       var mudou = guardaResultado(dados, res.arquivos);
       var texto = nome + (res.status === 0 ? ' terminou' : ' terminou com erro');
@@ -343,7 +354,7 @@
       if (mudou.apagados.length > 0) {
         texto += '; apagou ' + mudou.apagados.join(', ');
       }
-      estado(texto);
+      diz(texto);
       quaseNomes(descricao(nome).le, dados);
     }
     atualizaBotoes();
