@@ -717,7 +717,9 @@ async function acesso(navegador, endereco) {
     await pag.getByLabel('Linha para enviar').fill('0,001');
     await pag.keyboard.press('Enter');
     await esperaEstado(pag, 'raiz terminou');
-    confere('no celular, a caixa responde ao programa', (await textoTerminal(pag)).includes('4.00000') || (await textoTerminal(pag)).includes('Valor obtido'));
+    const celular = (await baixa(pag, 'Baixar saída')).dados.toString('latin1');
+    confere('no celular, a caixa responde ao programa',
+      celular.startsWith('Qual o valor de x? Qual a aproximacao? Valor obtido para aproximacao: 4'), JSON.stringify(celular));
     await contexto.close();
   }
 }
