@@ -323,8 +323,9 @@ async function digitacao(navegador, endereco) {
   await pag.keyboard.type('9\n0,001\n');
   await esperaEstado(pag, 'raiz terminou');
   const duplo = await textoTerminal(pag);
+  const duploSaida = (await baixa(pag, 'Baixar saída')).dados.toString('latin1');
   confere('um duplo clique em Executar: uma execução, e o que se digita chega a ela',
-    duplo.includes('3.00002') && duplo.split('Qual o valor de x?').length === 2, duplo);
+    duploSaida.includes('3.00002') && duplo.split('Qual o valor de x?').length === 2, `${duploSaida} / ${duplo}`);
 
   // The folder outlives a reload, until it is cleared; a file is shown and deleted.
   await pag.getByRole('button', { name: 'Carregar exemplos' }).click();
@@ -673,7 +674,8 @@ async function acesso(navegador, endereco) {
     await pag.keyboard.press('Enter');
     await pag.keyboard.type('9\n0,001\n');
     await esperaEstado(pag, 'raiz terminou');
-    const t = await textoTerminal(pag);
+    // The narrow screen wraps the line where the echo falls: the output is read.
+    const t = (await baixa(pag, 'Baixar saída')).dados.toString('latin1');
     confere('só pelo teclado: escolher, executar, responder', t.includes('3.00002'), t);
     await pag.getByLabel('Modo de leitor de tela no terminal').check();
     confere('o modo de leitor de tela do terminal liga', (await pag.locator('.xterm-accessibility').count()) > 0);
