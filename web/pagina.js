@@ -156,6 +156,7 @@
     if (!execucao || entradaAcabou) {
       return;
     }
+    term.scrollToBottom();
     var chars = Array.from(texto);
     var eco = '';
     for (var i = 0; i < chars.length; ++i) {
@@ -843,6 +844,8 @@
     // A write not yet done is lost if the tab is closed: the page says so
     // while any is pending.
     var pendentes = 0;
+    // Files the browser would not store (full, say): this tab holds them alone.
+    var soAqui = new Set();
     function pendente(n) {
       pendentes += n;
       $('guardando').hidden = pendentes === 0;
@@ -859,12 +862,20 @@
           var tr = db.transaction('pasta', modo);
           var res = acao(tr.objectStore('pasta'));
           tr.oncomplete = function () {
+            if (mudou && mudou.limpa) {
+              soAqui.clear();
+            } else if (mudou) {
+              soAqui.delete(mudou.nome);
+            }
             if (mudou && canal) {
               canal.postMessage(mudou);
             }
             resolve(res && res.result);
           };
           tr.onerror = tr.onabort = function () {
+            if (mudou && mudou.nome) {
+              soAqui.add(mudou.nome);
+            }
             aviso('O navegador não guardou a pasta; ela se perde ao recarregar a página.');
             resolve(null);
           };
@@ -889,6 +900,11 @@
         return { get result() { return todos; } };
       }).then(function (m) {
         if (m) {
+          soAqui.forEach(function (n) {
+            if (nomes.indexOf(n) >= 0 && pasta.has(n)) {
+              m.set(n, pasta.get(n));
+            }
+          });
           return m;
         }
         // No shared folder: this tab's own is the folder.
