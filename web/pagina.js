@@ -293,7 +293,7 @@
     // Only the files the program may open go into its worker, as the
     // shared folder holds them now (another tab may have changed them).
     var nomes = d.le.concat(d.grava).filter(function (n, i, t) { return t.indexOf(n) === i; });
-    var lidos = banco.leVarios(arquivoEntrada ? nomes.concat([arquivoEntrada]) : nomes);
+    var lidos = banco.atuais(arquivoEntrada ? nomes.concat([arquivoEntrada]) : nomes);
     var dados = lidos.then(function (m) {
       return nomes.filter(function (n) { return m.has(n); })
         .map(function (n) { return { nome: n, dados: m.get(n) }; });
@@ -844,6 +844,19 @@
     // A write not yet done is lost if the tab is closed: the page says so
     // while any is pending.
     var pendentes = 0;
+    // The count of the folder's changes, kept beside the files under a key
+    // no file name is, and the count this tab's copy holds all of (-1:
+    // unknown): a run started with the two equal may take this tab's copy
+    // as the folder, without reading it again.
+    var CONTA = 0;
+    var visto = -1;
+    var aplicados = new Set();
+    function aplicado(c) {
+      aplicados.add(c);
+      while (visto >= 0 && aplicados.has(visto + 1)) {
+        aplicados.delete(++visto);
+      }
+    }
     // Files the browser would not store (full, say): this tab holds them alone.
     var soAqui = new Set();
     function pendente(n) {
@@ -860,12 +873,27 @@
         }
         return new Promise(function (resolve) {
           var tr = db.transaction('pasta', modo);
-          var res = acao(tr.objectStore('pasta'));
+          var loja = tr.objectStore('pasta');
+          var res;
+          if (mudou) {
+            // Each change counts one, in its own transaction (a clear
+            // keeps the count).
+            loja.get(CONTA).onsuccess = function (ev) {
+              mudou.conta = (ev.target.result || 0) + 1;
+              res = acao(loja);
+              loja.put(mudou.conta, CONTA);
+            };
+          } else {
+            res = acao(loja);
+          }
           tr.oncomplete = function () {
             if (mudou && mudou.limpa) {
               soAqui.clear();
             } else if (mudou) {
               soAqui.delete(mudou.nome);
+            }
+            if (mudou) {
+              aplicado(mudou.conta);
             }
             if (mudou && canal) {
               canal.postMessage(mudou);
@@ -922,6 +950,7 @@
         var m = ev.data;
         if (m.limpa) {
           pasta = new Map();
+          aplicado(m.conta);
           mostraPasta();
           return;
         }
@@ -931,6 +960,7 @@
           } else {
             pasta.delete(m.nome);
           }
+          aplicado(m.conta);
           mostraPasta();
         });
       };
@@ -944,18 +974,54 @@
       },
       limpa: function () { return faz('readwrite', function (s) { s.clear(); }, { limpa: true }); },
       leVarios: leVarios,
+      // The files a run may open, as the folder holds them now: this tab's
+      // copy when it holds every change made, else read again.
+      atuais: function (nomes) {
+        return faz('readonly', function (s) {
+          var r = { result: -2 };
+          s.get(CONTA).onsuccess = function (ev) { r.result = ev.target.result || 0; };
+          return r;
+        }).then(function (conta) {
+          if (conta === null || (conta === visto && visto >= 0)) {
+            var meus = new Map();
+            nomes.forEach(function (n) {
+              if (pasta.has(n)) {
+                meus.set(n, pasta.get(n));
+              }
+            });
+            return meus;
+          }
+          return leVarios(nomes);
+        });
+      },
+      // The whole folder, and the count of changes it holds.
       le: function () {
         return faz('readonly', function (s) {
           var todos = new Map();
           s.openCursor().onsuccess = function (ev) {
             var c = ev.target.result;
             if (c) {
-              todos.set(c.key, bytes(c.value));
+              if (typeof c.key === 'string') {
+                todos.set(c.key, bytes(c.value));
+              } else if (c.key === CONTA) {
+                todos.conta = c.value;
+              }
               c.continue();
             }
           };
           return { get result() { return todos; } };
         });
+      },
+      conhece: function (conta) {
+        visto = conta || 0;
+        aplicados.forEach(function (c) {
+          if (c <= visto) {
+            aplicados.delete(c);
+          }
+        });
+        while (aplicados.has(visto + 1)) {
+          aplicados.delete(++visto);
+        }
       },
     };
   })();
@@ -964,6 +1030,7 @@
   mostraPasta();
   banco.le().then(function (guardados) {
     if (guardados && pasta.size === 0) {
+      banco.conhece(guardados.conta);
       pasta = guardados;
       mostraPasta();
     }

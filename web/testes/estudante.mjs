@@ -541,6 +541,27 @@ async function abas(navegador, endereco, modo) {
   confereBytes(`${modo}: uma execução não grava de volta uma cópia velha`, (await baixa(a, 'Baixar pesquisa.txt')).dados, nova);
   confereBytes(`${modo}: a outra aba tem o arquivo novo`, (await baixa(b, 'Baixar pesquisa.txt')).dados, nova);
 
+  // A change whose message has not reached b yet (written here straight
+  // into the browser's store, as another tab writes it): b's run still
+  // takes the folder as it is.
+  await guardada(b);
+  await b.evaluate(() => new Promise((resolve) => {
+    const r = indexedDB.open('programas');
+    r.onsuccess = () => {
+      const loja = r.result.transaction('pasta', 'readwrite').objectStore('pasta');
+      loja.get(0).onsuccess = (ev) => {
+        loja.put(new TextEncoder().encode('1\nM 10 1.40 60\n'), 'pesquisa.txt');
+        loja.put((ev.target.result || 0) + 1, 0);
+        loja.transaction.oncomplete = () => { r.result.close(); resolve(); };
+      };
+    };
+  }));
+  await executa(b, 'obesos');
+  await esperaEstado(b, 'obesos terminou');
+  confereBytes(`${modo}: uma execução lê a pasta como ela está, mesmo sem aviso da outra aba`,
+    (await baixa(b, 'Baixar homens.txt')).dados, Buffer.from('1\nM 10 1.4 60\n'));
+  await a.getByRole('button', { name: 'Baixar homens.txt' }).waitFor({ timeout: ESPERA });
+
   // The way back, seen in both tabs.
   await a.getByRole('button', { name: 'Desfazer' }).click();
   await b.locator('#arquivos li').filter({ hasText: `${pesquisa.length} bytes` }).waitFor({ timeout: ESPERA });
