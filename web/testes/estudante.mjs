@@ -708,8 +708,12 @@ async function acesso(navegador, endereco) {
     const { contexto, pag } = await abre(navegador, endereco, [],
       { viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 });
     await executa(pag, 'cadastro');
-    await pag.keyboard.type('Ana\n01/02/1980\n44 2500\nBia\n02/03/1990\n30 1000\nCarla');
-    await pag.waitForFunction(() => document.querySelector('.xterm-rows').textContent.includes('Carla'), null, { timeout: ESPERA });
+    await pag.keyboard.type('Ana\n01/02/1980\n44 2500\nBia\n02/03/1990\n30 1000\n');
+    // Once asked (what is typed ahead mingles with the prompts, as in a console).
+    await pag.waitForFunction(() => document.querySelector('.xterm-rows').textContent.split('nome?').length === 4,
+      null, { timeout: ESPERA });
+    await pag.keyboard.type('Carla');
+    await pag.waitForFunction(() => document.querySelector('.xterm-rows').textContent.includes('nome? Carla'), null, { timeout: ESPERA });
     const visto = await pag.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {
       const linhas = Array.from(document.querySelectorAll('.xterm-rows > div'));
       const l = linhas.find((d) => d.textContent.includes('Carla'));
