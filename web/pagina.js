@@ -332,13 +332,16 @@
 
   function terminou(nome, res, dados) {
     execucao = null;
-    // The status changes once the terminal shows all the program wrote.
+    // The status changes once the terminal shows all the program wrote:
+    // written, then drawn (xterm.js draws at the next frame).
     var vez = ++execucoes;
     var diz = function (texto) {
       term.write('', function () {
-        if (vez === execucoes) {
-          estado(texto);
-        }
+        requestAnimationFrame(function () {
+          if (vez === execucoes) {
+            estado(texto);
+          }
+        });
       });
     };
     if (res.parado) {

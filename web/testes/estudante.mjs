@@ -304,8 +304,8 @@ async function digitacao(navegador, endereco) {
   await pag.keyboard.type('2\n');
   await pag.keyboard.press('Control+D');
   await esperaEstado(pag, 'raiz terminou');
-  const t = await textoTerminal(pag);
-  confere('Ctrl+D numa linha vazia termina a entrada', t.includes('Qual a aproximacao? entrada invalida'), t);
+  const t = await esperaTerminal(pag, 'Qual a aproximacao? entrada invalida').then(() => '', () => textoTerminal(pag));
+  confere('Ctrl+D numa linha vazia termina a entrada', t === '', t);
 
   // The plain box, as on a phone.
   await executa(pag, 'raiz');
@@ -322,6 +322,7 @@ async function digitacao(navegador, endereco) {
   await pag.getByRole('button', { name: 'Executar', exact: true }).dblclick();
   await pag.keyboard.type('9\n0,001\n');
   await esperaEstado(pag, 'raiz terminou');
+  await esperaTerminal(pag, 'Valor obtido para aproximacao: 3.00002');
   const duplo = await textoTerminal(pag);
   const duploSaida = (await baixa(pag, 'Baixar saída')).dados.toString('latin1');
   confere('um duplo clique em Executar: uma execução, e o que se digita chega a ela',
