@@ -54,8 +54,10 @@ glob_literal("${CMAKE_CURRENT_SOURCE_DIR}" fonteWeb)
 file(GLOB arquivosWeb CONFIGURE_DEPENDS "${fonteWeb}/web/*.html" "${fonteWeb}/web/*.css"
   "${fonteWeb}/web/*.js" "${fonteWeb}/web/*.txt" "${fonteWeb}/web/monta.mjs")
 set(programasWeb "")
+set(descricoesWeb "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 foreach(programa IN LISTS PROGRAMAS)
   list(APPEND programasWeb "$<TARGET_FILE:${programa}>")
+  list(APPEND descricoesWeb "${CMAKE_CURRENT_SOURCE_DIR}/${programa}/programa.json")
 endforeach()
 set(exemplosWeb "")
 foreach(exemplo IN LISTS exemplos)
@@ -67,11 +69,10 @@ add_custom_command(
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/monta.mjs"
     --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --npm "${npmWeb}" --destino "${paginaWeb}"
     --versao "${PROJECT_VERSION}" ${exemplosWeb} ${programasWeb}
-  # The guide of every package, and the licence, beside index.html.
+  # The guide of every package beside index.html (monta.mjs lays the licence).
   COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${paginaWeb}/LEIAME.txt"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE" "${paginaWeb}/LICENSE.txt"
-  DEPENDS ${arquivosWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
-    "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" LICENSE
+  DEPENDS ${arquivosWeb} ${descricoesWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
+    "${CMAKE_BINARY_DIR}/guia/LEIAME.txt"
   COMMENT "the page, in pagina/")
 add_custom_target(pagina ALL DEPENDS "${paginaWeb}/index.html")
 

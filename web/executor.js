@@ -5,7 +5,9 @@
 //
 //   var execucao = Executor.executa({
 //     programa: 'raiz',
-//     arquivos: [{ nome: 'pesquisa.txt', dados: Uint8Array }],  // may be 'a/b'
+//     arquivos: [{ nome: 'pesquisa.txt', dados: Uint8Array }],  // may be 'a/b',
+//                                     // or a promise of them: the run starts
+//                                     // once they are read
 //     pastas: ['homens.txt'],                // folders, empty or not
 //     aoEscrever: function (bytes, fluxo) {}, // 1 standard output, 2 error
 //     aoTerminar: function (res) {},  // { status, arquivos, pastas }, { erro }
@@ -20,7 +22,9 @@ var Executor = (function () {
   'use strict';
 
   // Runs in the worker, after the program's module: the module's console is
-  // the page's, its working folder /trabalho.
+  // the page's, its working folder /trabalho. The worker is made from this
+  // function's source text, so it may use no name from outside it: only its
+  // own, the worker's globals and the module's Programa.
   function trabalhador() {
     var BLOCO_SAIDA = 1 << 16;
     var entrada = [];   // chunks sent by the page, not yet read
@@ -229,7 +233,7 @@ var Executor = (function () {
         var s = document.createElement('script');
         s.src = 'programas/' + programa + '.js';
         s.onload = pronto;
-        s.onerror = function () { reject(new Error('nao foi possivel carregar ' + programa)); };
+        s.onerror = function () { reject(new Error('não foi possível carregar ' + programa)); };
         document.head.appendChild(s);
       }
     });
@@ -257,7 +261,7 @@ var Executor = (function () {
       if (!a.mesmo) {
         return a;
       }
-      var dado = (op.arquivos || []).filter(function (b) { return b.nome === a.nome; })[0];
+      var dado = dados.filter(function (b) { return b.nome === a.nome; })[0];
       return { nome: a.nome, dados: dado.dados, mesmo: true };
     }
 
@@ -272,7 +276,10 @@ var Executor = (function () {
       op.aoTerminar(res);
     }
 
-    carrega(op.programa).then(function (endereco) {
+    var dados = []; // the files as read, for deVolta
+    Promise.all([carrega(op.programa), op.arquivos || []]).then(function (r) {
+      var endereco = r[0];
+      dados = r[1];
       if (acabou) {
         return;
       }
@@ -291,8 +298,8 @@ var Executor = (function () {
         ev.preventDefault();
         fim({ erro: ev.message || 'erro no programa' });
       };
-      // The worker is handed a copy of each file; the page keeps its own.
-      var copias = (op.arquivos || []).map(function (a) {
+      // The worker is handed a copy of each file; the caller keeps its own.
+      var copias = dados.map(function (a) {
         return { nome: a.nome, dados: new Uint8Array(a.dados) };
       });
       trabalho.postMessage({ tipo: 'inicia', arquivos: copias, pastas: op.pastas || [] },
@@ -300,7 +307,7 @@ var Executor = (function () {
       pendentes.forEach(function (m) { trabalho.postMessage(m); });
       pendentes = [];
     }, function (e) {
-      fim({ erro: e.message });
+      fim({ erro: (e && e.message) || String(e) });
     });
 
     return {

@@ -36,12 +36,24 @@ fs.rmSync(destino, { recursive: true, force: true });
 fs.mkdirSync(path.join(destino, 'programas'), { recursive: true });
 fs.mkdirSync(path.join(destino, 'terceiros'), { recursive: true });
 
-// The programs, in the build's order, are the page's choices.
+// The programs, in the build's order, are the page's choices, each named
+// with its summary; what the page says of each comes from its folder.
 const nomes = op.programa.map((p) => path.basename(p, '.js'));
-const opcoes = nomes.map((n) => `        <option value="${n}">${n}</option>`).join('\n');
-const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
+const descricao = {};
+for (const n of nomes) {
+  const d = JSON.parse(fs.readFileSync(path.join(op.fonte, n, 'programa.json'), 'utf8'));
+  descricao[n] = { dialogo: d.dialogo, le: d.le, grava: d.grava, entrada: d.entrada,
+    resumo: d.resumo, explicacao: d.explicacao };
+}
+const html = (t) => t.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;');
+const opcoes = nomes.map((n) => `        <option value="${n}">${n}: ${html(descricao[n].resumo)}</option>`)
+  .join('\n');
+const pagina = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
   .replaceAll('@VERSAO@', op.versao).replace('@PROGRAMAS@', opcoes);
-fs.writeFileSync(path.join(destino, 'index.html'), html);
+fs.writeFileSync(path.join(destino, 'index.html'), pagina);
+fs.writeFileSync(path.join(destino, 'descricoes.js'),
+  `self.Programas = self.Programas || {};\nProgramas.descricao = ${JSON.stringify(descricao, null, 1)};\n`);
+fs.copyFileSync(path.join(op.fonte, 'LICENSE'), path.join(destino, 'LICENSE.txt'));
 for (const f of ['pagina.css', 'pagina.js', 'executor.js']) {
   fs.copyFileSync(path.join(web, f), path.join(destino, f));
 }
