@@ -8,12 +8,13 @@
 
 #include "console.h"
 
-// Set by the build, from the target and project().
+// Set by the build (CMakeLists.txt), from the target and project(); a
+// compile outside it, as a syntax check, gets these stand-ins.
 #ifndef PROGRAMA_NOME
-#error "PROGRAMA_NOME: o nome do programa vem do build"
+#define PROGRAMA_NOME "programa"
 #endif
 #ifndef PROGRAMA_VERSAO
-#error "PROGRAMA_VERSAO: a versao vem do build"
+#define PROGRAMA_VERSAO "0"
 #endif
 
 // The programs take no arguments but one of two options, alone: --help
