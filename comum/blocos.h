@@ -132,15 +132,15 @@ inline bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim
     }
 }
 
-
 // The fast path. bench/obesos asks for at most 0.10 of awk's time on its
 // surveys of 2 and 20 million records: realRapido reads the common numbers
 // of a record (plain decimals) without the C library, and gives up on any
 // other number, which the general path beside it takes (obesos writes them
 // back by a fast path of its own). Guarded by tests/obesos/numeros.tsv (the
 // edges where the two paths meet: many digits, 2^53, 22 decimals, the
-// six-digit format), formato_geral, numeros_aceitos and blocos_de_leitura (a
-// number across every block edge).
+// six-digit format; ages of nine and ten digits for inteiroRapido),
+// formato_geral, numeros_aceitos and blocos_de_leitura (a number across
+// every block edge).
 
 // Every power of ten up to 1e22 is held exactly by a double.
 const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -192,8 +192,9 @@ inline const char* realRapido(const char* p, const char* fim, double& v)
 
 // Fast path for an integer (an age, the count): an optional sign and at
 // most nine digits, which always fit, left whole by what follows them in
-// the bytes read. Returns the end of its text, or nullptr for any other
-// number, which the general path reads.
+// the bytes read (a tenth digit does not leave them whole). Returns the end
+// of its text, or nullptr for any other number, which the general path
+// reads.
 inline const char* inteiroRapido(const char* p, const char* fim, std::int32_t& v)
 {
     const bool menos = p < fim && *p == '-';
@@ -202,14 +203,14 @@ inline const char* inteiroRapido(const char* p, const char* fim, std::int32_t& v
     }
     const char* ini = p;
     std::int32_t x = 0;
-    for (; p < fim && p - ini < 10; ++p) {
+    for (; p < fim && p - ini < 9; ++p) {
         const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
         if (d > 9) {
             break;
         }
         x = x * 10 + static_cast<std::int32_t>(d);
     }
-    if (p == ini || p - ini > 9 || p == fim || !terminaNumero(static_cast<unsigned char>(*p))) {
+    if (p == ini || p == fim || !terminaNumero(static_cast<unsigned char>(*p))) {
         return nullptr;
     }
     v = menos ? -x : x;
