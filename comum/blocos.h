@@ -25,11 +25,26 @@ struct leitor {
     std::size_t fim; // end of the bytes read
     bool acabou;     // the file has no more bytes
     bool erro;       // a read failed
+    std::size_t campo;  // where the last field read begins, after blanks
+    std::size_t linhas; // line ends skipped so far
 };
 
 inline leitor leitorDe(std::FILE* arquivo)
 {
-    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false};
+    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false, 0, 0};
+}
+
+// The line, from 1, where the last field read begins: a line end is a
+// blank, so every one before it has been skipped. A CR LF is one line end.
+inline std::size_t linhaDoCampo(const leitor& l)
+{
+    return l.linhas + 1;
+}
+
+// Whether the input ended where the last field read was to begin.
+inline bool campoAusente(const leitor& l)
+{
+    return l.campo == l.fim;
 }
 
 // Moves the bytes not yet scanned to the front of the block and reads on
@@ -42,6 +57,8 @@ inline bool recarrega(leitor& l)
         return false;
     }
     const std::size_t resto = l.fim - l.pos;
+    // A field being read is never dropped: it begins at l.pos at the most.
+    l.campo = (l.campo > l.pos) ? l.campo - l.pos : 0;
     std::memmove(l.bloco.data(), l.bloco.data() + l.pos, resto);
     l.pos = 0;
     l.fim = resto;
@@ -73,6 +90,7 @@ inline void pulaBrancos(leitor& l)
 {
     do {
         while (l.pos < l.fim && branco(l.bloco[l.pos])) {
+            l.linhas += static_cast<std::size_t>(l.bloco[l.pos] == '\n');
             ++l.pos;
         }
     } while (l.pos == l.fim && recarrega(l));
@@ -81,6 +99,7 @@ inline void pulaBrancos(leitor& l)
 inline bool leCaractere(leitor& l, char& c)
 {
     pulaBrancos(l);
+    l.campo = l.pos;
     if (l.pos == l.fim) {
         return false;
     }
@@ -95,6 +114,7 @@ inline bool leCaractere(leitor& l, char& c)
 inline bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
 {
     pulaBrancos(l);
+    l.campo = l.pos;
     for (;;) {
         const char* p = l.bloco.data() + l.pos;
         numeroLido lido = numeroNovo(real);
@@ -112,21 +132,15 @@ inline bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim
     }
 }
 
-inline bool leInteiro(leitor& l, std::int32_t& v)
-{
-    const char* ini = nullptr;
-    const char* fim = nullptr;
-    return colheNumero(l, false, ini, fim) && numeroInteiro(ini, fim, v);
-}
-
 // The fast path. bench/obesos asks for at most 0.10 of awk's time on its
 // surveys of 2 and 20 million records: realRapido reads the common numbers
 // of a record (plain decimals) without the C library, and gives up on any
 // other number, which the general path beside it takes (obesos writes them
 // back by a fast path of its own). Guarded by tests/obesos/numeros.tsv (the
 // edges where the two paths meet: many digits, 2^53, 22 decimals, the
-// six-digit format), formato_geral, numeros_aceitos and blocos_de_leitura (a
-// number across every block edge).
+// six-digit format; ages of nine and ten digits for inteiroRapido),
+// formato_geral, numeros_aceitos and blocos_de_leitura (a number across
+// every block edge).
 
 // Every power of ten up to 1e22 is held exactly by a double.
 const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -165,7 +179,7 @@ inline const char* realRapido(const char* p, const char* fim, double& v)
             break;
         }
     }
-    if (p == fim || *p == 'e' || *p == 'E' || !terminaNumero(static_cast<unsigned char>(*p))
+    if (p == fim || !terminaNumero(static_cast<unsigned char>(*p))
         || digitos == 0 || digitos > 19
         || m > (std::uint64_t{1} << 53) || escala > 22) {
         return nullptr;
@@ -176,10 +190,51 @@ inline const char* realRapido(const char* p, const char* fim, double& v)
     return p;
 }
 
+// Fast path for an integer (an age, the count): an optional sign and at
+// most nine digits, which always fit, left whole by what follows them in
+// the bytes read (a tenth digit does not leave them whole). Returns the end
+// of its text, or nullptr for any other number, which the general path
+// reads.
+inline const char* inteiroRapido(const char* p, const char* fim, std::int32_t& v)
+{
+    const bool menos = p < fim && *p == '-';
+    if (p < fim && (*p == '+' || menos)) {
+        ++p;
+    }
+    const char* ini = p;
+    std::int32_t x = 0;
+    for (; p < fim && p - ini < 9; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (d > 9) {
+            break;
+        }
+        x = x * 10 + static_cast<std::int32_t>(d);
+    }
+    if (p == ini || p == fim || !terminaNumero(static_cast<unsigned char>(*p))) {
+        return nullptr;
+    }
+    v = menos ? -x : x;
+    return p;
+}
+
+inline bool leInteiro(leitor& l, std::int32_t& v)
+{
+    pulaBrancos(l);
+    l.campo = l.pos;
+    const char* ini = l.bloco.data() + l.pos;
+    const char* fim = inteiroRapido(ini, l.bloco.data() + l.fim, v);
+    if (fim) {
+        l.pos += static_cast<std::size_t>(fim - ini);
+        return true;
+    }
+    return colheNumero(l, false, ini, fim) && numeroInteiro(ini, fim, v);
+}
+
 // A double, its text left in [ini, fim) until the next read from l.
 inline bool leReal(leitor& l, double& v, const char*& ini, const char*& fim)
 {
     pulaBrancos(l);
+    l.campo = l.pos;
     ini = l.bloco.data() + l.pos;
     fim = realRapido(ini, l.bloco.data() + l.fim, v);
     if (fim) {

@@ -5,11 +5,14 @@
 #include <iostream>
 #include <string>
 
-// The message, in one line on the console; main returns what this returns.
+// The message, in one line on standard error, after what was shown on
+// standard output, so that a console shows both in the order they came;
+// main returns what this returns, the status of a failed run.
 inline int falha(const std::string& texto)
 {
-    std::cout << texto << std::endl;
-    return 0;
+    std::cout.flush();
+    std::cerr << texto << std::endl;
+    return 1;
 }
 
 #endif

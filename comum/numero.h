@@ -79,11 +79,13 @@ inline const char* fimNumero(numeroLido& n, const char* p, const char* fim)
 }
 
 // Whether seguinte, the byte right after a number (FIM at the end of the
-// input), leaves it whole: a decimal mark does not, so that 2.500,50 or an
-// age of 10.5 is refused rather than read as two numbers.
+// input), leaves it whole: only a blank or the end does, so that anything
+// glued on is refused where it stands rather than read as the next field
+// (60kg, 1.75m, 1/2, 0x10), as a second decimal mark is (2.500,50, an age
+// of 10.5).
 inline bool terminaNumero(int seguinte)
 {
-    return !marca(seguinte);
+    return branco(seguinte) || seguinte == FIM;
 }
 
 // A 32-bit integer, the whole of [p, fim) (a sign and digits, as the scan

@@ -16,6 +16,15 @@
 #include "../comum/mensagem.h"
 #include "../comum/saida.h"
 
+const char AJUDA[] =
+    "Le a pesquisa pesquisa.txt da pasta de trabalho: uma quantidade e, depois,\n"
+    "essa quantidade de registros de sexo, idade, altura (m) e peso (kg), como\n"
+    "em \"M 10 1.40 60\". Mostra quantas criancas (menores de 13 anos) sao obesas\n"
+    "(indice de massa corporal 30 ou mais) e reescreve homens.txt com o numero\n"
+    "de homens (sexo M) e o registro de cada um.\n"
+    "\n"
+    "Le pesquisa.txt (so le). Grava homens.txt.\n";
+
 struct pessoa {
     char sexo;
     std::int32_t idade;
@@ -24,8 +33,10 @@ struct pessoa {
 };
 
 // The men's lines: the newest in memory, up to limite, the older ones in a
-// file of their own beside homens.txt, which nothing else sees.
+// file of their own beside homens.txt, which nothing else sees. None are
+// kept when homens.txt cannot be written.
 struct homensTxt {
+    bool guarda;
     std::string texto;
     std::FILE* extra;
     std::size_t limite;
@@ -58,27 +69,39 @@ int GrauObesidade(double massa, double altura)
     return 3; // above 40, or not a number
 }
 
+// Record n could not be read: the file ended where a field was to begin,
+// or the field that begins on the line named is wrong.
+std::string erroDeRegistro(const leitor& l, std::int32_t n)
+{
+    const std::string registro = "pesquisa.txt: registro " + std::to_string(n);
+    if (campoAusente(l)) {
+        return registro + " incompleto";
+    }
+    return registro + " invalido (linha " + std::to_string(linhaDoCampo(l)) + ")";
+}
+
 int main(int argc, char* argv[])
 {
-    inicia(argc, argv);
+    inicia(argc, argv, AJUDA);
     std::FILE* arquivo = abreLeitura("pesquisa.txt");
     if (!arquivo) {
         return falha("pesquisa.txt nao existe");
     }
+    // A men's file that cannot be written does not hide the count: the
+    // survey is read all the same, and the men's lines not kept.
     saida s{};
     std::ofstream arqHomens;
-    if (!abreSaida("homens.txt", s, arqHomens)) {
-        std::fclose(arquivo);
-        return falha("nao foi possivel gravar homens.txt");
-    }
+    const bool grava = abreSaida("homens.txt", s, arqHomens);
     leitor l = leitorDe(arquivo);
     if (!comecaBlocos(l)) {
         std::fclose(arquivo);
         descartaSaida(s, arqHomens);
         return falha("pesquisa.txt: arquivo em UTF-16; salve-o como UTF-8");
     }
-    homensTxt h{std::string(), nullptr, TAM_HOMENS, false};
-    h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
+    homensTxt h{grava, std::string(), nullptr, TAM_HOMENS, false};
+    if (grava) {
+        h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
+    }
 
     std::int32_t qtd = 0;
     const bool qtdLida = leInteiro(l, qtd);
@@ -103,9 +126,13 @@ int main(int argc, char* argv[])
         descartaHomens(h, s, arqHomens);
         return falha(l.erro ? "pesquisa.txt nao existe"
                      : !qtdLida ? "pesquisa.txt: quantidade invalida"
-                     : "pesquisa.txt: registro " + std::to_string(invalido) + " invalido");
+                     : erroDeRegistro(l, invalido));
     }
     std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
+    if (!grava) {
+        descartaHomens(h, s, arqHomens);
+        return falha("nao foi possivel gravar homens.txt");
+    }
     if (!gravaHomens(h, homens, l.bloco, s, arqHomens)) {
         return falha("nao foi possivel gravar homens.txt");
     }
@@ -254,7 +281,7 @@ bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s)
     if (!leCaractere(l, reg.sexo) || !leInteiro(l, reg.idade)) {
         return false;
     }
-    const bool homem = reg.sexo == 'M';
+    const bool homem = reg.sexo == 'M' && h.guarda;
     if (homem) {
         h.texto += "M ";
         anexaInteiro(h.texto, reg.idade);

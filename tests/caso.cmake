@@ -7,6 +7,7 @@
 # is first laid out as a case folder (tabela.cmake).
 #
 # The case folder holds:
+#   argumentos  the program's arguments, one a line (absent: none)
 #   entrada   typed input, fed on standard input (absent: empty input)
 #   antes/    files of the working directory before the run (absent: none)
 #   saida     expected console output, byte for byte
@@ -231,6 +232,11 @@ endif()
 set(comando "${PROGRAMA}")
 if(EMULADOR)
   set(comando ${EMULADOR} "${PROGRAMA}")
+endif()
+# One argument a line; an argument holding ';' would be split.
+if(EXISTS "${CASO}/argumentos")
+  file(STRINGS "${CASO}/argumentos" argumentos)
+  list(APPEND comando ${argumentos})
 endif()
 execute_process(
   COMMAND ${comando}

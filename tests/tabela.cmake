@@ -72,7 +72,7 @@ function(le_tabela arquivo prefixo)
       math(EXPR ultima "${n} - 1")
       foreach(i RANGE ${ultima})
         set(col "${celula${i}}")
-        if(NOT col MATCHES "^(caso|entrada|saida|erro|estado|windows|web|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
+        if(NOT col MATCHES "^(caso|argumentos|entrada|saida|erro|estado|windows|web|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
           message(FATAL_ERROR "${nomeTabela}:${numLinha}: coluna desconhecida '${col}'")
         endif()
         # A second column of the same name would silently win over the first.
@@ -146,7 +146,7 @@ function(desescapa celula saida)
 endfunction()
 
 # Lays row <caso> of table <arquivo> out as a case folder <pasta>, the same
-# entries a folder case has: entrada, saida, antes/, depois/, windows, web.
+# entries a folder case has: argumentos, entrada, saida, antes/, depois/, windows, web.
 function(monta_caso arquivo caso pasta)
   le_tabela("${arquivo}" t)
   if(NOT caso IN_LIST t_casos)
@@ -160,6 +160,9 @@ function(monta_caso arquivo caso pasta)
     if(col MATCHES "^(entrada|saida)$" OR (col STREQUAL "erro" AND NOT celula STREQUAL ""))
       desescapa("${celula}" bytes)
       file(WRITE "${pasta}/${col}" "${bytes}")
+    elseif(col STREQUAL "argumentos" AND NOT celula STREQUAL "")
+      desescapa("${celula}" bytes)
+      file(WRITE "${pasta}/argumentos" "${bytes}\n")
     elseif(col STREQUAL "estado" AND NOT celula STREQUAL "")
       file(WRITE "${pasta}/estado" "${celula}\n")
     elseif(col MATCHES "^(windows|web)$" AND NOT celula STREQUAL "")
