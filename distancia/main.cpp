@@ -2,8 +2,8 @@
 // distance in pontos.txt. pontos.txt is changed only once both are typed.
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "../comum/entrada.h"
 #include "../comum/inicio.h"
@@ -53,8 +53,7 @@ int main(int argc, char* argv[])
 {
     inicia(argc, argv);
     saida s{};
-    std::ofstream arquivo;
-    if (!abreSaida("pontos.txt", s, arquivo)) {
+    if (!abreSaida("pontos.txt", s)) {
         return falha("nao foi possivel gravar pontos.txt");
     }
 
@@ -68,22 +67,24 @@ int main(int argc, char* argv[])
         lido = lePonto(e, "x2 : ", "y2 : ", b);
     }
     if (!lido) {
-        descartaSaida(s, arquivo);
+        descartaSaida(s);
         return falha("entrada invalida: pontos.txt nao foi alterado");
     }
     std::cout << "\nPonto a: " << "x = " << a.x << "  y = " << a.y;
     std::cout << "\nPonto b: " << "x = " << b.x << "  y = " << b.y;
 
     if (!distanciaCabe(&a, &b)) {
-        descartaSaida(s, arquivo);
+        descartaSaida(s);
         std::cout << std::endl;
         return falha("distancia grande demais: pontos.txt nao foi alterado");
     }
 
-    preparaSaida(s, arquivo);
+    preparaSaida(s);
+    std::ostringstream arquivo;
     arquivo << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
             << distanciaPontos(&a, &b) << std::endl;
-    if (!fechaSaida(s, arquivo)) {
+    escreve(s, arquivo.str());
+    if (!fechaSaida(s)) {
         std::cout << std::endl;
         return falha("nao foi possivel gravar pontos.txt");
     }
