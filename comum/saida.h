@@ -424,7 +424,10 @@ inline std::FILE* arquivoDeApoio(const saida& s)
     if (fd < 0) {
         return nullptr;
     }
-    unlink(nome.c_str());
+    if (unlink(nome.c_str()) != 0) {
+        close(fd); // it would stay in the folder
+        return nullptr;
+    }
     return fluxoDe(fd, "w+b");
 }
 
