@@ -82,12 +82,12 @@ int main(int argc, char* argv[])
     std::cout << "Arquivando em RH :" << std::endl;
 
     preparaSaida(s);
-    std::ostringstream arquivo;
+    std::ostringstream linhas;
     for (int i = 0; i < TOTAL; ++i) {
-        arquivo << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
+        linhas << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
                 << textoSalario(p[i].salario) << std::endl;
     }
-    escreve(s, arquivo.str());
+    escreve(s, linhas.str());
     if (!fechaSaida(s)) {
         return falha("nao foi possivel gravar RH.txt");
     }

@@ -80,10 +80,10 @@ int main(int argc, char* argv[])
     }
 
     preparaSaida(s);
-    std::ostringstream arquivo;
-    arquivo << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
+    std::ostringstream linha;
+    linha << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
             << distanciaPontos(&a, &b) << std::endl;
-    escreve(s, arquivo.str());
+    escreve(s, linha.str());
     if (!fechaSaida(s)) {
         std::cout << std::endl;
         return falha("nao foi possivel gravar pontos.txt");
