@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "../comum/entrada.h"
@@ -74,8 +74,7 @@ int main(int argc, char* argv[])
 {
     inicia(argc, argv, AJUDA);
     saida s{};
-    std::ofstream arquivo;
-    if (!abreSaida("RH.txt", s, arquivo)) {
+    if (!abreSaida("RH.txt", s)) {
         return falha("nao foi possivel gravar RH.txt");
     }
 
@@ -84,18 +83,20 @@ int main(int argc, char* argv[])
     funcionario p[TOTAL] = {};
     for (int i = 0; i < TOTAL; ++i) {
         if (!leFuncionario(e, p[i])) {
-            descartaSaida(s, arquivo);
+            descartaSaida(s);
             return falha("entrada invalida: RH.txt nao foi alterado");
         }
     }
     std::cout << "Arquivando em RH :" << std::endl;
 
-    preparaSaida(s, arquivo);
+    preparaSaida(s);
+    std::ostringstream linhas;
     for (int i = 0; i < TOTAL; ++i) {
-        arquivo << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
+        linhas << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
                 << textoSalario(p[i].salario) << std::endl;
     }
-    if (!fechaSaida(s, arquivo)) {
+    escreve(s, linhas.str());
+    if (!fechaSaida(s)) {
         return falha("nao foi possivel gravar RH.txt");
     }
     return 0;

@@ -2,8 +2,8 @@
 // distance in pontos.txt. pontos.txt is changed only once both are typed.
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "../comum/entrada.h"
 #include "../comum/inicio.h"
@@ -61,8 +61,7 @@ int main(int argc, char* argv[])
 {
     inicia(argc, argv, AJUDA);
     saida s{};
-    std::ofstream arquivo;
-    if (!abreSaida("pontos.txt", s, arquivo)) {
+    if (!abreSaida("pontos.txt", s)) {
         return falha("nao foi possivel gravar pontos.txt");
     }
 
@@ -76,22 +75,24 @@ int main(int argc, char* argv[])
         lido = lePonto(e, "x2 : ", "y2 : ", b);
     }
     if (!lido) {
-        descartaSaida(s, arquivo);
+        descartaSaida(s);
         return falha("entrada invalida: pontos.txt nao foi alterado");
     }
     std::cout << "\nPonto a: " << "x = " << a.x << "  y = " << a.y;
     std::cout << "\nPonto b: " << "x = " << b.x << "  y = " << b.y;
 
     if (!distanciaCabe(&a, &b)) {
-        descartaSaida(s, arquivo);
+        descartaSaida(s);
         std::cout << std::endl;
         return falha("distancia grande demais: pontos.txt nao foi alterado");
     }
 
-    preparaSaida(s, arquivo);
-    arquivo << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
+    preparaSaida(s);
+    std::ostringstream linha;
+    linha << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
             << distanciaPontos(&a, &b) << std::endl;
-    if (!fechaSaida(s, arquivo)) {
+    escreve(s, linha.str());
+    if (!fechaSaida(s)) {
         std::cout << std::endl;
         return falha("nao foi possivel gravar pontos.txt");
     }

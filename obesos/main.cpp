@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -46,9 +45,8 @@ const std::size_t TAM_HOMENS = 1 << 23;
 
 // Reading a record and the men's lines, after main.
 bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s);
-bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, const saida& s,
-                 std::ofstream& arquivo);
-void descartaHomens(homensTxt& h, const saida& s, std::ofstream& arquivo);
+bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, saida& s);
+void descartaHomens(homensTxt& h, saida& s);
 
 int GrauObesidade(double massa, double altura)
 {
@@ -90,12 +88,11 @@ int main(int argc, char* argv[])
     // A men's file that cannot be written does not hide the count: the
     // survey is read all the same, and the men's lines not kept.
     saida s{};
-    std::ofstream arqHomens;
-    const bool grava = abreSaida("homens.txt", s, arqHomens);
+    const bool grava = abreSaida("homens.txt", s);
     leitor l = leitorDe(arquivo);
     if (!comecaBlocos(l)) {
         std::fclose(arquivo);
-        descartaSaida(s, arqHomens);
+        descartaSaida(s);
         return falha("pesquisa.txt: arquivo em UTF-16; salve-o como UTF-8");
     }
     homensTxt h{grava, std::string(), nullptr, TAM_HOMENS, false};
@@ -123,17 +120,17 @@ int main(int argc, char* argv[])
 
     // A survey that cannot be read says so and leaves homens.txt as it was.
     if (l.erro || !qtdLida || invalido > 0) {
-        descartaHomens(h, s, arqHomens);
+        descartaHomens(h, s);
         return falha(l.erro ? "pesquisa.txt nao existe"
                      : !qtdLida ? "pesquisa.txt: quantidade invalida"
                      : erroDeRegistro(l, invalido));
     }
     std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
     if (!grava) {
-        descartaHomens(h, s, arqHomens);
+        descartaHomens(h, s);
         return falha("nao foi possivel gravar homens.txt");
     }
-    if (!gravaHomens(h, homens, l.bloco, s, arqHomens)) {
+    if (!gravaHomens(h, homens, l.bloco, s)) {
         return falha("nao foi possivel gravar homens.txt");
     }
     return 0;
@@ -222,25 +219,12 @@ void anexaReal(std::string& s, const char* ini, const char* fim, double v)
 
 // A file for the men's lines beyond the buffer, beside the new homens.txt
 // (never in a system folder, which may not be writable, as the drive's root
-// that Windows' old C runtime uses is not), gone from the folder once made,
-// or once closed on Windows, so that a run stopped in any way leaves
-// nothing of it. Null where none can be made.
+// that Windows' old C runtime uses is not), of this run's own and gone from
+// the folder once made, or once closed on Windows, so that a run stopped in
+// any way leaves nothing of it. Null where none can be made.
 std::FILE* abreExtra(const saida& s)
 {
-    if (s.nova.empty()) {
-        return nullptr; // nothing can be made in that folder
-    }
-    std::filesystem::path nome = s.alvo;
-    nome += ".parcial";
-#ifdef _WIN32
-    return _wfopen(nome.c_str(), L"w+bD");
-#else
-    std::FILE* f = std::fopen(nome.c_str(), "w+b");
-    if (f) {
-        std::remove(nome.c_str());
-    }
-    return f;
-#endif
+    return arquivoDeApoio(s);
 }
 
 // Moves the men's lines in memory on to their file, made at the first need;
@@ -300,40 +284,41 @@ bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s)
 
 // The men's count, then their lines: the older ones from their file, carried
 // by the survey's block (read to its end), then the newest from memory.
-bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, const saida& s,
-                 std::ofstream& arquivo)
+bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, saida& s)
 {
     // A men's file that cannot be whole is not begun.
     if (h.erro || (h.extra && std::fflush(h.extra) != 0)) {
-        descartaHomens(h, s, arquivo);
+        descartaHomens(h, s);
         return false;
     }
-    preparaSaida(s, arquivo);
+    preparaSaida(s);
     std::string linha;
     anexaInteiro(linha, homens);
     linha += '\n';
-    arquivo << linha;
+    escreve(s, linha);
     if (h.extra) {
         std::rewind(h.extra);
         std::size_t n = 0;
         while ((n = std::fread(pedaco.data(), 1, pedaco.size(), h.extra)) > 0) {
-            arquivo.write(pedaco.data(), static_cast<std::streamsize>(n));
+            if (std::fwrite(pedaco.data(), 1, n, s.arquivo) != n) {
+                s.erro = true;
+            }
         }
         if (std::ferror(h.extra)) {
-            arquivo.setstate(std::ios::failbit);
+            s.erro = true;
         }
     }
-    arquivo << h.texto;
+    escreve(s, h.texto);
     if (h.extra) {
         std::fclose(h.extra);
     }
-    return fechaSaida(s, arquivo);
+    return fechaSaida(s);
 }
 
 // Drops the men's lines and the output.
-void descartaHomens(homensTxt& h, const saida& s, std::ofstream& arquivo)
+void descartaHomens(homensTxt& h, saida& s)
 {
-    descartaSaida(s, arquivo);
+    descartaSaida(s);
     if (h.extra) {
         std::fclose(h.extra);
     }

@@ -1,7 +1,6 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
 #include <cstdio>
-#include <fstream>
 
 #include "../comum/arquivo.h"
 #include "../comum/inicio.h"
@@ -27,12 +26,12 @@ bool vogal(char c)
 // empty line. False when a read fails: the C library's error flag tells that
 // from the end of the file on every system (a C++ file buffer may report a
 // failed read as the end).
-bool copiaLinha(std::FILE* arquivo, std::ofstream& saida)
+bool copiaLinha(std::FILE* arquivo, std::FILE* saida)
 {
     for (int c = std::getc(arquivo); c != EOF && c != '\n'; c = std::getc(arquivo)) {
-        saida.put(vogal(static_cast<char>(c)) ? '*' : static_cast<char>(c));
+        std::putc(vogal(static_cast<char>(c)) ? '*' : c, saida);
     }
-    saida.put('\n');
+    std::putc('\n', saida);
     return !std::ferror(arquivo);
 }
 
@@ -44,25 +43,24 @@ int main(int argc, char* argv[])
         return falha("dados.txt nao existe");
     }
     saida s{};
-    std::ofstream texto;
-    if (!abreSaida("sem_vogal.txt", s, texto)) {
+    if (!abreSaida("sem_vogal.txt", s)) {
         std::fclose(arquivo);
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
-    preparaSaida(s, texto);
+    preparaSaida(s);
 
     // A line past the end of the file is written empty.
     bool lido = true;
     for (int i = 0; i < LINHAS && lido; ++i) {
-        lido = copiaLinha(arquivo, texto);
+        lido = copiaLinha(arquivo, s.arquivo);
     }
     std::fclose(arquivo);
     // A file that cannot be read is as good as no file.
     if (!lido) {
-        descartaSaida(s, texto);
+        descartaSaida(s);
         return falha("dados.txt nao existe");
     }
-    if (!fechaSaida(s, texto)) {
+    if (!fechaSaida(s)) {
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
     return 0;
