@@ -1,4 +1,4 @@
-// The page's program runner: runs one of the six programs, compiled to
+// The page's program runner: runs one of the programs, compiled to
 // WebAssembly, in a worker of its own, in a working folder of the files it is
 // given, and hands back its console bytes and the files it leaves. The page
 // and the tests use it alike.
