@@ -9,14 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "console.h" // <windows.h>, on Windows
+
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX // no min and max macros
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #else
@@ -57,6 +52,16 @@ inline bool alvoDe(const char* nome, std::filesystem::path& alvo)
         alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
     }
     return false;
+}
+
+// What both platforms' abreSaida do first: nothing made yet, and the file
+// that is replaced found.
+inline bool comecaSaida(const char* nome, saida& s)
+{
+    s.nova.clear();
+    s.arquivo = nullptr;
+    s.erro = false;
+    return alvoDe(nome, s.alvo);
 }
 
 // The name of a new file: the output's, a kind (".novo-", ".parcial-") and
@@ -126,10 +131,7 @@ inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWOR
 // now, so that a refusal later leaves nothing named like the output.
 inline bool abreSaida(const char* nome, saida& s)
 {
-    s.nova.clear();
-    s.arquivo = nullptr;
-    s.erro = false;
-    if (!alvoDe(nome, s.alvo)) {
+    if (!comecaSaida(nome, s)) {
         return false;
     }
     std::error_code ec;
@@ -303,10 +305,7 @@ inline std::FILE* fluxoDe(int fd, const char* modo)
 // refusal later leaves nothing named like the output.
 inline bool abreSaida(const char* nome, saida& s)
 {
-    s.nova.clear();
-    s.arquivo = nullptr;
-    s.erro = false;
-    if (!alvoDe(nome, s.alvo)) {
+    if (!comecaSaida(nome, s)) {
         return false;
     }
     struct stat velho {};
