@@ -703,8 +703,12 @@
     mostraPasta();
   }
 
+  // The file the rename dialogue is for.
+  var renomeando = '';
+
   function pedeNome(nome) {
     var d = $('renomear');
+    renomeando = nome;
     $('renomear-titulo').textContent = 'Renomear ' + nome;
     $('novo-nome').value = nome;
     $('renomear-erro').textContent = '';
@@ -720,7 +724,7 @@
 
   $('form-renomear').addEventListener('submit', function (ev) {
     var novo = $('novo-nome').value;
-    var velho = $('renomear-titulo').textContent.replace(/^Renomear /, '');
+    var velho = renomeando;
     if (ev.submitter && ev.submitter.value !== 'sim') {
       return;
     }
