@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 // The end of the input, where a character was asked for.
 const int FIM = std::char_traits<char>::eof();
@@ -20,7 +21,7 @@ const int FIM = std::char_traits<char>::eof();
 const std::size_t TAM_NUMERO = 1 << 17;
 
 // A decimal mark: a point or, as Portuguese writes it, a comma.
-inline bool marca(int c)
+inline bool marcaDecimal(int c)
 {
     return c == '.' || c == ',';
 }
@@ -66,7 +67,7 @@ inline const char* fimNumero(numeroLido& n, const char* p, const char* fim)
             if (n.ultimo != '\0' && n.ultimo != 'e' && n.ultimo != 'E') {
                 break;
             }
-        } else if (n.real && marca(c) && !n.ponto && !n.expoente) {
+        } else if (n.real && marcaDecimal(c) && !n.ponto && !n.expoente) {
             n.ponto = true;
         } else if (n.real && (c == 'e' || c == 'E') && n.mantissa && !n.expoente) {
             n.expoente = true;
@@ -127,15 +128,18 @@ inline std::string comPonto(const char* p, const char* fim)
     return num;
 }
 
-// The C library's conversion to a double or a single-precision value.
-inline double converte(const char* texto, char** resto, double)
+// The C library's conversion to Real: strtof for a single-precision value,
+// strtod for a double.
+template <typename Real>
+Real converte(const char* texto, char** resto)
 {
-    return std::strtod(texto, resto);
-}
-
-inline float converte(const char* texto, char** resto, float)
-{
-    return std::strtof(texto, resto);
+    static_assert(std::is_same<Real, float>::value || std::is_same<Real, double>::value,
+                  "a float or a double");
+    if constexpr (std::is_same<Real, float>::value) {
+        return std::strtof(texto, resto);
+    } else {
+        return std::strtod(texto, resto);
+    }
 }
 
 // A double or a single-precision value, the whole of [p, fim): a number too
@@ -146,7 +150,7 @@ bool numeroReal(const char* p, const char* fim, Real& v)
 {
     const std::string num = comPonto(p, fim);
     char* resto = nullptr;
-    const Real x = converte(num.c_str(), &resto, Real{});
+    const Real x = converte<Real>(num.c_str(), &resto);
     if (num.empty() || resto != num.c_str() + num.size() || std::isinf(x)) {
         return false;
     }

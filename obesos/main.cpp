@@ -1,19 +1,17 @@
 // obesos: reads the survey pesquisa.txt, shows how many children in it are
 // obese and rewrites homens.txt with the men of the survey. The men's lines
 // wait in memory, and beyond a limit in a file of their own beside
-// homens.txt, until the whole survey has been checked (after main).
-#include <cstddef>
+// homens.txt, until the whole survey has been checked (homens.h).
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "../comum/arquivo.h"
-#include "../comum/blocos.h"
 #include "../comum/inicio.h"
 #include "../comum/mensagem.h"
 #include "../comum/saida.h"
+#include "homens.h"
 
 const char AJUDA[] =
     "Le a pesquisa pesquisa.txt da pasta de trabalho: uma quantidade e, depois,\n"
@@ -31,22 +29,8 @@ struct pessoa {
     double peso;
 };
 
-// The men's lines: the newest in memory, up to limite, the older ones in a
-// file of their own beside homens.txt, which nothing else sees. None are
-// kept when homens.txt cannot be written.
-struct homensTxt {
-    bool guarda;
-    std::string texto;
-    std::FILE* extra;
-    std::size_t limite;
-    bool erro; // extra could not be written
-};
-const std::size_t TAM_HOMENS = 1 << 23;
-
-// Reading a record and the men's lines, after main.
+// Reading a record, after main.
 bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s);
-bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, saida& s);
-void descartaHomens(homensTxt& h, saida& s);
 
 int GrauObesidade(double massa, double altura)
 {
@@ -136,128 +120,7 @@ int main(int argc, char* argv[])
     return 0;
 }
 
-// ===== Reading a record, and the men's lines =====
-
-void anexaInteiro(std::string& s, std::int32_t v)
-{
-    char num[12];
-    char* p = num + sizeof num;
-    std::uint32_t u = static_cast<std::uint32_t>(v);
-    if (v < 0) {
-        u = 0u - u;
-    }
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (v < 0) {
-        *--p = '-';
-    }
-    s.append(p, static_cast<std::size_t>(num + sizeof num - p));
-}
-
-// Fast path: a number typed as a plain decimal (digits and at most one
-// mark; no sign, no exponent, no superfluous leading zero) with at most six
-// significant digits, valued 0 or from 1e-4 up to below 1e6, is shown by the
-// general format as typed, less the zeros that end its fraction and then a
-// mark left last, and with a point for its mark: the nearest double rounds
-// back to it at six digits. False when the text is not such a number.
-bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
-{
-    const char* q = p;
-    while (q < fim && digito(*q)) {
-        ++q;
-    }
-    const std::size_t inteiros = static_cast<std::size_t>(q - p);
-    if (inteiros == 0 || (*p == '0' && inteiros > 1)) {
-        return false;
-    }
-    // Significant digits, and the zeros that come before them (0.000d is
-    // 1e-4 at the least: the integer zero and three more).
-    std::size_t significativos = (*p == '0') ? 0 : inteiros;
-    std::size_t zeros = inteiros - significativos;
-    const char* mostra = q; // end of what is shown
-    if (q < fim && !marca(*q++)) {
-        return false;
-    }
-    for (const char* r = q; r < fim; ++r) {
-        if (!digito(*r)) {
-            return false;
-        }
-        if (*r != '0') {
-            mostra = r + 1;
-        }
-    }
-    for (; q < mostra; ++q) {
-        if (significativos == 0 && *q == '0') {
-            ++zeros;
-        } else {
-            ++significativos;
-        }
-    }
-    if (significativos > 6 || (significativos > 0 && zeros > 4)) {
-        return false;
-    }
-    const std::size_t inicio = s.size();
-    s.append(p, static_cast<std::size_t>(mostra - p));
-    if (mostra > p + inteiros) {
-        s[inicio + inteiros] = '.'; // the mark typed may be a comma
-    }
-    return true;
-}
-
-// Any other number in the general format, as a stream writes it by default.
-void anexaReal(std::string& s, const char* ini, const char* fim, double v)
-{
-    if (anexaComoDigitado(s, ini, fim)) {
-        return;
-    }
-    char num[32];
-    const int n = std::snprintf(num, sizeof num, "%.6g", v);
-    s.append(num, static_cast<std::size_t>(n));
-}
-
-// A file for the men's lines beyond the buffer, beside the new homens.txt
-// (never in a system folder, which may not be writable, as the drive's root
-// that Windows' old C runtime uses is not), of this run's own and gone from
-// the folder once made, or once closed on Windows, so that a run stopped in
-// any way leaves nothing of it. Null where none can be made.
-std::FILE* abreExtra(const saida& s)
-{
-    return arquivoDeApoio(s);
-}
-
-// Moves the men's lines in memory on to their file, made at the first need;
-// where none can be made, they stay in memory.
-void despeja(homensTxt& h, const saida& s)
-{
-    if (!h.extra) {
-        h.extra = abreExtra(s);
-        if (!h.extra) {
-            h.limite = static_cast<std::size_t>(-1);
-            return;
-        }
-    }
-    if (std::fwrite(h.texto.data(), 1, h.texto.size(), h.extra) != h.texto.size()) {
-        h.erro = true;
-    }
-    h.texto.clear();
-}
-
-// Reads a height or a weight; a man's goes on his line as it was typed.
-bool leCampo(leitor& l, bool homem, double& v, std::string& linha)
-{
-    const char* ini = nullptr;
-    const char* fim = nullptr;
-    if (!leReal(l, v, ini, fim)) {
-        return false;
-    }
-    if (homem) {
-        linha += ' ';
-        anexaReal(linha, ini, fim, v);
-    }
-    return true;
-}
+// ===== Reading a record =====
 
 // Reads one record; a man's line goes to h as its fields are read.
 bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s)
@@ -280,46 +143,4 @@ bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s)
         }
     }
     return true;
-}
-
-// The men's count, then their lines: the older ones from their file, carried
-// by the survey's block (read to its end), then the newest from memory.
-bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, saida& s)
-{
-    // A men's file that cannot be whole is not begun.
-    if (h.erro || (h.extra && std::fflush(h.extra) != 0)) {
-        descartaHomens(h, s);
-        return false;
-    }
-    preparaSaida(s);
-    std::string linha;
-    anexaInteiro(linha, homens);
-    linha += '\n';
-    escreve(s, linha);
-    if (h.extra) {
-        std::rewind(h.extra);
-        std::size_t n = 0;
-        while ((n = std::fread(pedaco.data(), 1, pedaco.size(), h.extra)) > 0) {
-            if (std::fwrite(pedaco.data(), 1, n, s.arquivo) != n) {
-                s.erro = true;
-            }
-        }
-        if (std::ferror(h.extra)) {
-            s.erro = true;
-        }
-    }
-    escreve(s, h.texto);
-    if (h.extra) {
-        std::fclose(h.extra);
-    }
-    return fechaSaida(s);
-}
-
-// Drops the men's lines and the output.
-void descartaHomens(homensTxt& h, saida& s)
-{
-    descartaSaida(s);
-    if (h.extra) {
-        std::fclose(h.extra);
-    }
 }

@@ -1,8 +1,8 @@
 // A file read in blocks of fixed size and never held whole, so that a file
 // of any size is read in the same memory; the characters and the numbers in
 // it, and the fast path for its common numbers.
-#ifndef COMUM_BLOCOS_H
-#define COMUM_BLOCOS_H
+#ifndef OBESOS_BLOCOS_H
+#define OBESOS_BLOCOS_H
 
 #include <cfloat>
 #include <cstddef>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "marca.h"
-#include "numero.h"
+#include "../comum/marca.h"
+#include "../comum/numero.h"
 
 // Bytes read at a time: a number read whole, of at most TAM_NUMERO
 // characters, fits in a block with room to spare.
@@ -173,7 +173,7 @@ inline const char* realRapido(const char* p, const char* fim, double& v)
             m = m * 10 + d;
             ++digitos;
             escala += ponto ? 1 : 0;
-        } else if (marca(*p) && !ponto) {
+        } else if (marcaDecimal(*p) && !ponto) {
             ponto = true;
         } else {
             break;
