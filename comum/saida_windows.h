@@ -1,0 +1,159 @@
+// saida.h's file calls on Windows; saida.h includes this file after the
+// record saida, nomeNovo and TENTATIVAS, and nothing else includes it.
+#ifndef COMUM_SAIDA_WINDOWS_H
+#define COMUM_SAIDA_WINDOWS_H
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "console.h" // <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+// A handle as a C stream, in text mode (CR LF line ends) or binary.
+inline std::FILE* arquivoDe(HANDLE h, bool binario, const char* modo)
+{
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
+    if (fd < 0) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    _setmode(fd, binario ? _O_BINARY : _O_TEXT);
+    std::FILE* f = _fdopen(fd, modo);
+    if (!f) {
+        _close(fd);
+    }
+    return f;
+}
+
+// A file of a name no other holds (CREATE_NEW), or INVALID_HANDLE_VALUE
+// with the system's error.
+inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWORD acesso,
+                       DWORD opcoes, std::filesystem::path& nome)
+{
+    for (unsigned i = 0; i < TENTATIVAS; ++i) {
+        nome = nomeNovo(alvo, tipo, GetCurrentProcessId(), i);
+        const HANDLE h = CreateFileW(nome.c_str(), acesso, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | opcoes, nullptr);
+        const DWORD e = GetLastError();
+        if (h != INVALID_HANDLE_VALUE || (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS)) {
+            return h;
+        }
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Begins the output, before anything is asked or read: false when it cannot
+// be written, as one that is not a regular file (a pipe, a device, a folder)
+// cannot, nor one that may not be written, nor one whose new file cannot be
+// made for any reason but a folder that refuses it. The new file is made
+// now, so that a refusal later leaves nothing named like the output.
+inline bool abreSaida(const char* nome, saida& s)
+{
+    if (!comecaSaida(nome, s)) {
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(s.alvo, ec);
+    const bool existia = st.type() != std::filesystem::file_type::not_found;
+    if (existia && (ec || !std::filesystem::is_regular_file(st))) {
+        return false;
+    }
+    HANDLE velho = INVALID_HANDLE_VALUE;
+    bool preso = false; // may be written but not replaced
+    if (existia) {
+        const DWORD todos = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        velho = CreateFileW(s.alvo.c_str(), GENERIC_WRITE, todos, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (velho == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        // Open in another program that does not share its deletion, it
+        // cannot be renamed over.
+        const HANDLE apaga =
+            CreateFileW(s.alvo.c_str(), DELETE, todos, nullptr, OPEN_EXISTING, 0, nullptr);
+        preso = apaga == INVALID_HANDLE_VALUE;
+        if (!preso) {
+            CloseHandle(apaga);
+        }
+    }
+    if (!preso) {
+        const HANDLE h = criaNova(s.alvo, ".novo-", GENERIC_WRITE, 0, s.nova);
+        if (h != INVALID_HANDLE_VALUE) {
+            if (velho != INVALID_HANDLE_VALUE) {
+                CloseHandle(velho);
+            }
+            s.arquivo = arquivoDe(h, false, "w");
+            if (!s.arquivo) {
+                DeleteFileW(s.nova.c_str());
+            }
+            return s.arquivo != nullptr;
+        }
+        // A fresh name refused: the folder may not be written.
+        const bool recusa = GetLastError() == ERROR_ACCESS_DENIED;
+        s.nova.clear();
+        if (!recusa) {
+            if (velho != INVALID_HANDLE_VALUE) {
+                CloseHandle(velho);
+            }
+            return false;
+        }
+    }
+    if (velho == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    s.arquivo = arquivoDe(velho, false, "w");
+    return s.arquivo != nullptr;
+}
+
+// Right before the output is written: in place, the old file is emptied
+// only now.
+inline void preparaSaida(saida& s)
+{
+    if (s.nova.empty() && (std::fflush(s.arquivo) != 0 || _chsize(_fileno(s.arquivo), 0) != 0)) {
+        s.erro = true;
+    }
+}
+
+// The written bytes on the disk.
+inline bool sincroniza(std::FILE* f)
+{
+    return std::fflush(f) == 0
+           && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)))) != 0;
+}
+
+inline void apagaNova(const saida& s)
+{
+    DeleteFileW(s.nova.c_str());
+}
+
+inline bool renomeia(const saida& s)
+{
+    return MoveFileExW(s.nova.c_str(), s.alvo.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// The folder's entries are written through by the rename itself.
+inline bool sincronizaPasta(const saida&)
+{
+    return true;
+}
+
+// A file for a program's own use beside the new output, opened to write and
+// read back, gone from the folder once closed in any way. Null where no new
+// file is made.
+inline std::FILE* arquivoDeApoio(const saida& s)
+{
+    if (s.nova.empty()) {
+        return nullptr;
+    }
+    std::filesystem::path nome;
+    const HANDLE h = criaNova(s.alvo, ".parcial-", GENERIC_READ | GENERIC_WRITE | DELETE,
+                              FILE_FLAG_DELETE_ON_CLOSE, nome);
+    return h == INVALID_HANDLE_VALUE ? nullptr : arquivoDe(h, true, "w+b");
+}
+
+#endif
