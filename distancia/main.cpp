@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "../comum/entrada.h"
@@ -24,26 +25,16 @@ struct ponto {
 };
 
 // Computed in double from the single-precision coordinates, where no step
-// can overflow (a difference is below 2^129, its square below 2^258).
-double distanciaDupla(const ponto* p1, const ponto* p2)
+// can overflow (a difference is below 2^129, its square below 2^258); only
+// the result is rounded to single precision. Infinity where it is no
+// single-precision value: two points far apart (-3e38 and 3e38) are farther
+// than any.
+float distanciaPontos(const ponto* p1, const ponto* p2)
 {
     const double dx = static_cast<double>(p2->x) - static_cast<double>(p1->x);
     const double dy = static_cast<double>(p2->y) - static_cast<double>(p1->y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// Whether the distance is a single-precision value: two points far apart
-// (-3e38 and 3e38) are farther than any.
-bool distanciaCabe(const ponto* p1, const ponto* p2)
-{
-    return distanciaDupla(p1, p2) <= FLT_MAX;
-}
-
-// Only the result is rounded to single precision; the caller has checked
-// that it fits.
-float distanciaPontos(const ponto* p1, const ponto* p2)
-{
-    return static_cast<float>(distanciaDupla(p1, p2));
+    const double res = std::sqrt(dx * dx + dy * dy);
+    return res <= FLT_MAX ? static_cast<float>(res) : std::numeric_limits<float>::infinity();
 }
 
 bool leCoordenada(entrada& e, const char* rotulo, float& v)
@@ -81,7 +72,8 @@ int main(int argc, char* argv[])
     std::cout << "\nPonto a: " << "x = " << a.x << "  y = " << a.y;
     std::cout << "\nPonto b: " << "x = " << b.x << "  y = " << b.y;
 
-    if (!distanciaCabe(&a, &b)) {
+    const float dist = distanciaPontos(&a, &b);
+    if (std::isinf(dist)) {
         descartaSaida(s);
         std::cout << std::endl;
         return falha("distancia grande demais: pontos.txt nao foi alterado");
@@ -90,7 +82,7 @@ int main(int argc, char* argv[])
     preparaSaida(s);
     std::ostringstream linha;
     linha << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
-            << distanciaPontos(&a, &b) << std::endl;
+            << dist << std::endl;
     escreve(s, linha.str());
     if (!fechaSaida(s)) {
         std::cout << std::endl;
