@@ -54,8 +54,13 @@ fs.writeFileSync(path.join(destino, 'index.html'), pagina);
 fs.writeFileSync(path.join(destino, 'descricoes.js'),
   `self.Programas = self.Programas || {};\nProgramas.descricao = ${JSON.stringify(descricao, null, 1)};\n`);
 fs.copyFileSync(path.join(op.fonte, 'LICENSE'), path.join(destino, 'LICENSE.txt'));
-for (const f of ['pagina.css', 'pagina.js', 'executor.js']) {
-  fs.copyFileSync(path.join(web, f), path.join(destino, f));
+// The page's own scripts and style, each as index.html names it: all it
+// names at its top but the two scripts written here.
+const escritos = new Set(['descricoes.js', 'exemplos.js']);
+for (const [, f] of pagina.matchAll(/<(?:script src|link rel="stylesheet" href)="([^"/]+)"/g)) {
+  if (!escritos.has(f)) {
+    fs.copyFileSync(path.join(web, f), path.join(destino, f));
+  }
 }
 fs.copyFileSync(path.join(xterm, 'lib', 'xterm.js'), path.join(destino, 'terceiros', 'xterm.js'));
 fs.copyFileSync(path.join(xterm, 'css', 'xterm.css'), path.join(destino, 'terceiros', 'xterm.css'));

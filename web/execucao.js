@@ -1,0 +1,259 @@
+// Running a program: Executar gives it the files it may open and the
+// terminal, or a file of the folder as its input (Entrada); once it ends, the
+// status says how and the folder holds what it wrote. Around the run: the
+// choice of program and what the page says of it, Parar, Fim da entrada and
+// Baixar saída.
+Pagina.execucao = (() => {
+  'use strict';
+  const { $, atual, botao, baixa, banco, terminal, pasta } = Pagina;
+
+  const descricoes = (self.Programas && Programas.descricao) || {};
+  let nomeExecucao = '';
+  let execucoes = 0;     // runs started, so a late status is not the next run's
+  let saida = [];        // what the last run wrote to its standard output
+  let toque = false;     // Executar was touched: the student types in the plain box
+  let entradaEscolhida = false; // the student chose Entrada for this program
+
+  function estado(texto, rodando) {
+    $('estado').textContent = texto;
+    $('estado').classList.toggle('rodando', !!rodando);
+  }
+
+  // Where the student types: the plain box on a touch screen, else the terminal.
+  function foca() {
+    if (toque && !$('linha').disabled) {
+      $('linha').focus({ preventScroll: true });
+      $('linha').scrollIntoView({ block: 'center' });
+    } else {
+      terminal.foca();
+    }
+  }
+
+  function descricao(nome) {
+    return descricoes[nome] || { dialogo: true, le: [], grava: [], entrada: '', resumo: '', explicacao: [] };
+  }
+
+  function executa(ev) {
+    toque = !!ev && (ev.pointerType === 'touch' || ev.pointerType === 'pen');
+    if (atual.execucao) {
+      foca(); // a second click: one run, and the focus stays where one types
+      return;
+    }
+    const nome = $('programa').value;
+    const d = descricao(nome);
+    const arquivoEntrada = $('entrada').disabled ? '' : $('entrada').value;
+    // Only the files the program may open go into its worker, as the
+    // shared folder holds them now (another tab may have changed them).
+    const nomes = d.le.concat(d.grava).filter((n, i, t) => t.indexOf(n) === i);
+    const lidos = banco.atuais(arquivoEntrada ? nomes.concat([arquivoEntrada]) : nomes);
+    const dados = lidos.then((m) => nomes.filter((n) => m.has(n)).map((n) => ({ nome: n, dados: m.get(n) })));
+    nomeExecucao = nome;
+    saida = [];
+    atual.entradaAcabou = !!arquivoEntrada;
+    terminal.recomeca();
+    ++execucoes;
+    pasta.aviso('');
+    estado(`executando ${nome}${arquivoEntrada ? ` < ${arquivoEntrada}` : ''}`, true);
+    let dadosLidos = [];
+    const ex = Executor.executa({
+      programa: nome,
+      arquivos: dados.then((a) => { dadosLidos = a; return a; }),
+      aoEscrever: (bytes, fluxo) => {
+        if (fluxo === 1) {
+          saida.push(bytes);
+        }
+        terminal.escreve(bytes);
+      },
+      aoTerminar: (res) => terminou(nome, res, dadosLidos),
+    });
+    atual.execucao = ex;
+    if (arquivoEntrada) {
+      // As < does in a console: the file is the input, and its end the input's end.
+      lidos.then((m) => {
+        ex.envia(m.get(arquivoEntrada) || new Uint8Array(0));
+        ex.fimDaEntrada();
+      });
+    }
+    atualizaBotoes();
+    foca();
+  }
+
+  function terminou(nome, res, dados) {
+    atual.execucao = null;
+    // The status changes once the terminal shows all the program wrote:
+    // written, then drawn (xterm.js draws at the next frame).
+    const vez = ++execucoes;
+    const diz = (texto) => {
+      terminal.escreve('', () => {
+        requestAnimationFrame(() => {
+          if (vez === execucoes) {
+            estado(texto);
+          }
+        });
+      });
+    };
+    if (res.parado) {
+      terminal.escreve('\r\n[parado]\r\n');
+      diz(`${nome} parado`);
+    } else if (res.erro) {
+      diz(`${nome} falhou: ${res.erro}`);
+    } else {
+      const mudou = guardaResultado(dados, res.arquivos);
+      let texto = nome + (res.status === 0 ? ' terminou' : ' terminou com erro');
+      if (mudou.gravados.length > 0) {
+        texto += `; gravou ${mudou.gravados.join(', ')}`;
+      }
+      if (mudou.apagados.length > 0) {
+        texto += `; apagou ${mudou.apagados.join(', ')}`;
+      }
+      diz(texto);
+      quaseNomes(descricao(nome).le, dados);
+    }
+    atualizaBotoes();
+  }
+
+  // After a run, the folder holds what the program wrote: the files it left
+  // untouched, and those it was not given, are not written back, so no copy
+  // taken at the start overwrites what another tab did meanwhile.
+  function guardaResultado(dados, arquivos) {
+    const gravados = [];
+    const apagados = [];
+    const deixados = new Set();
+    for (const a of arquivos) {
+      deixados.add(a.nome);
+      if (!a.mesmo && !a.nome.includes('/')) {
+        banco.poe(a.nome, a.dados);
+        gravados.push(a.nome);
+      }
+    }
+    for (const a of dados) {
+      if (!deixados.has(a.nome)) {
+        banco.remove(a.nome);
+        apagados.push(a.nome);
+      }
+    }
+    pasta.mostra();
+    return { gravados: gravados.sort(), apagados: apagados.sort() };
+  }
+
+  // A file the program reads is missing, and the folder holds one whose name
+  // differs only in case or by an added .txt: the page names both.
+  function quaseNomes(le, dadosRun) {
+    const nomes = dadosRun.map((a) => a.nome);
+    const partes = [];
+    for (const certo of le) {
+      if (nomes.includes(certo) || banco.tem(certo)) {
+        continue;
+      }
+      const baixo = certo.toLowerCase();
+      for (const outro of banco.nomes()) {
+        const o = outro.toLowerCase();
+        if (o === baixo || o === `${baixo}.txt`) {
+          partes.push({ certo, outro });
+        }
+      }
+    }
+    if (partes.length === 0) {
+      return;
+    }
+    const el = $('aviso');
+    el.textContent = '';
+    for (const p of partes) {
+      const t = document.createElement('p');
+      const como = p.outro.toLowerCase() === p.certo.toLowerCase()
+        ? 'só em maiúsculas e minúsculas' : 'por um .txt a mais';
+      t.textContent = `O programa procura ${p.certo}, que não está na pasta; a pasta tem ${p.outro}`
+        + ` (os nomes diferem ${como}). `;
+      t.appendChild(botao(`Renomear ${p.outro}`, `Renomear ${p.outro} para ${p.certo}`, () => {
+        pasta.renomeia(p.outro, p.certo);
+        pasta.aviso(`${p.outro} agora se chama ${p.certo}.`);
+      }));
+      el.appendChild(t);
+    }
+  }
+
+  function para() {
+    if (atual.execucao) {
+      atual.execucao.para();
+    }
+  }
+
+  function atualizaBotoes() {
+    const rodando = !!atual.execucao;
+    const aberta = rodando && !atual.entradaAcabou;
+    // Executar stays focusable while a program runs: a second click or
+    // Enter takes the focus back to where the student types.
+    $('executar').setAttribute('aria-disabled', rodando ? 'true' : 'false');
+    $('programa').disabled = rodando;
+    $('entrada').disabled = rodando || !descricao($('programa').value).dialogo;
+    $('parar').disabled = !rodando;
+    $('fim-entrada').disabled = !aberta;
+    $('linha').disabled = !aberta;
+    $('enviar-linha').disabled = !aberta;
+    $('baixar-saida').disabled = rodando || nomeExecucao === '';
+  }
+
+  // What the chosen program does, asks, reads and writes, outside the
+  // terminal; its sample input chosen as Entrada when the folder has it.
+  function mostraSobre() {
+    const nome = $('programa').value;
+    const d = descricao(nome);
+    const el = $('sobre');
+    el.textContent = '';
+    const titulo = document.createElement('p');
+    titulo.className = 'resumo';
+    titulo.textContent = nome + (d.resumo ? `: ${d.resumo}` : '');
+    el.appendChild(titulo);
+    for (const l of d.explicacao) {
+      const p = document.createElement('p');
+      p.textContent = l;
+      el.appendChild(p);
+    }
+    const arquivos = [];
+    if (d.le.length > 0) {
+      arquivos.push(`lê ${d.le.join(', ')}`);
+    }
+    if (d.grava.length > 0) {
+      arquivos.push(`grava ${d.grava.join(', ')}`);
+    }
+    if (arquivos.length > 0) {
+      const a = document.createElement('p');
+      a.textContent = `Arquivos da pasta: ${arquivos.join('; ')}.`;
+      el.appendChild(a);
+    }
+  }
+
+  function mostraEntradas() {
+    const sel = $('entrada');
+    let escolhida = sel.value;
+    const d = descricao($('programa').value);
+    while (sel.options.length > 1) {
+      sel.remove(1);
+    }
+    for (const n of banco.nomes().sort()) {
+      sel.add(new Option(n, n));
+    }
+    if (!entradaEscolhida) {
+      escolhida = d.dialogo && banco.tem(d.entrada) ? d.entrada : '';
+    }
+    sel.value = banco.tem(escolhida) ? escolhida : '';
+    atualizaBotoes();
+  }
+
+  $('programa').addEventListener('change', () => {
+    entradaEscolhida = false;
+    mostraSobre();
+    mostraEntradas();
+  });
+  $('entrada').addEventListener('change', () => { entradaEscolhida = true; });
+
+  $('executar').addEventListener('click', executa);
+  $('parar').addEventListener('click', para);
+  $('fim-entrada').addEventListener('click', () => {
+    terminal.terminaEntrada();
+    foca();
+  });
+  $('baixar-saida').addEventListener('click', () => baixa('saida.txt', new Blob(saida)));
+
+  return { mostraSobre, mostraEntradas, atualizaBotoes, para };
+})();
