@@ -4,8 +4,9 @@
 # called there, in its scope, after a case failed.
 #
 # A folder gets its saida, erro, estado and depois/; a table row its cells,
-# rewritten in place, a cell whose value is unchanged left as written (a
-# shared {NAME}, an '='), a column added when the row needs one. What a
+# the table written anew beside and renamed over the old, a cell whose value
+# is unchanged left as written (a shared {NAME}, an '='), a column added
+# when the row needs one. What a
 # monta.cmake lays out is code, not data: it is named, never written.
 
 # escapa(<file> <out> <out: error, or "">): a file's bytes as a table cell:
@@ -233,31 +234,13 @@ function(reescreve_pasta)
   endif()
 endfunction()
 
-# parte(<line> <prefix>): the cells of a table line, split at its tabs, as
-# <prefix>0, <prefix>1, ... (cells may hold ';' and '[', so no list).
-function(parte linha prefixo)
-  set(n 0)
-  while(1)
-    string(FIND "${linha}" "\t" tab)
-    if(tab LESS 0)
-      set(${prefixo}${n} "${linha}" PARENT_SCOPE)
-      break()
-    endif()
-    string(SUBSTRING "${linha}" 0 ${tab} c)
-    set(${prefixo}${n} "${c}" PARENT_SCOPE)
-    math(EXPR tab "${tab} + 1")
-    string(SUBSTRING "${linha}" ${tab} -1 linha)
-    math(EXPR n "${n} + 1")
-  endwhile()
-endfunction()
-
 # cru(<line number> <column> <out>): a cell of the table as written, or "~"
 # where the column is missing. Reads l<k> and colunas of the caller.
 function(cru k col saida)
   set(r "~")
   list(FIND colunas "${col}" c)
   if(c GREATER_EQUAL 0)
-    parte("${l${k}}" cel)
+    parte_linha("${l${k}}" cel n)
     set(r "${cel${c}}")
   endif()
   set(${saida} "${r}" PARENT_SCOPE)
@@ -319,44 +302,25 @@ function(reescreve_linha)
     message(NOTICE "NAO reescrito: ${TABELA} nao se deixou travar (${r})")
     return()
   endif()
-  # Read again under the lock: another row may have just written it.
-  file(READ "${TABELA}" texto)
-  set(nl 0)
-  while(NOT texto STREQUAL "")
-    string(FIND "${texto}" "\n" fim)
-    string(SUBSTRING "${texto}" 0 ${fim} l${nl})
-    math(EXPR fim "${fim} + 1")
-    string(SUBSTRING "${texto}" ${fim} -1 texto)
-    math(EXPR nl "${nl} + 1")
-  endwhile()
-  math(EXPR ultima "${nl} - 1")
-  set(valores "")
-  set(cabecalho "")
-  set(minha "")
-  set(dados "")
+  # Read again under the lock: another row may have just written it. The
+  # table as written: its lines l<k>, its header and rows, its values.
+  le_tabela("${TABELA}" t "${NOME}" "${VERSAO}")
+  math(EXPR ultima "${t_linhas} - 1")
   foreach(k RANGE ${ultima})
-    set(linha "${l${k}}")
-    if(linha STREQUAL "" OR linha MATCHES "^#")
-      continue()
-    endif()
-    if(cabecalho STREQUAL "" AND linha MATCHES "^{([A-Z0-9_]+)}\t(.*)$")
-      list(APPEND valores "{${CMAKE_MATCH_1}}")
-      set("valor{${CMAKE_MATCH_1}}" "${CMAKE_MATCH_2}")
-    elseif(cabecalho STREQUAL "")
-      set(cabecalho ${k})
-      string(REPLACE "\t" ";" colunas "${linha}")
-    else()
-      list(APPEND dados ${k})
-      parte("${linha}" cel)
-      if(cel0 STREQUAL linhaTabela)
-        set(minha ${k})
-      endif()
-    endif()
+    set(l${k} "${t.l${k}}")
   endforeach()
-  if(minha STREQUAL "")
+  set(colunas "${t_colunas}")
+  set(valores "${t_valores}")
+  foreach(v IN LISTS valores)
+    set("valor${v}" "${t.valor${v}}")
+  endforeach()
+  set(cabecalho ${t_cabecalho})
+  set(dados ${t_dados})
+  if(NOT linhaTabela IN_LIST t_casos)
     message(NOTICE "NAO reescrito: ${TABELA} ja nao tem o caso ${linhaTabela}")
     return()
   endif()
+  set(minha ${t.linha.${linhaTabela}})
 
   # Each column to change, in mudancas, with its new cell in novo.<column>.
   set(mudancas "")
@@ -457,7 +421,7 @@ function(reescreve_linha)
     list(APPEND colunas "${col}")
   endforeach()
   # This row, cell by cell.
-  parte("${l${minha}}" cel)
+  parte_linha("${l${minha}}" cel n)
   set(linha "")
   set(c 0)
   foreach(col IN LISTS colunas)
@@ -477,7 +441,10 @@ function(reescreve_linha)
   foreach(k RANGE ${ultima})
     string(APPEND texto "${l${k}}\n")
   endforeach()
-  file(WRITE "${TABELA}" "${texto}")
+  # Written beside and renamed over it: a row that reads the table without
+  # the lock (to lay itself out) gets the old table or the new one, whole.
+  file(WRITE "${TABELA}.reescrita" "${texto}")
+  file(RENAME "${TABELA}.reescrita" "${TABELA}")
   string(REPLACE ";" ", " mudancas "${mudancas}")
   message(NOTICE "reescrito em ${TABELA}, caso ${linhaTabela}: ${mudancas}")
 endfunction()
