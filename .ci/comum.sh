@@ -1,13 +1,18 @@
 # What the CI scripts share, said once; sourced from the project's top folder
-# (. .ci/comum.sh). The programs' names come from PROGRAMAS in the top
-# CMakeLists.txt, the version from its project(), and each program's facts
-# from its programa.json.
+# (. .ci/comum.sh). The programs' names (PROGRAMAS in the top CMakeLists.txt)
+# and the version (its project()) come from what the configure of build/
+# wrote, build/programas.sh (configured first where it is missing or older),
+# and each program's facts from its programa.json.
 projeto=$PWD
 
-versao=$(sed -n 's/^project(programas VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-programas=$(sed -n 's/^set(PROGRAMAS \(.*\))$/\1/p' CMakeLists.txt)
+if [ ! build/programas.sh -nt CMakeLists.txt ]; then
+  cmake -S . -B build > /dev/null || { echo "FAILED: the configure of build/" >&2; exit 1; }
+fi
+versao=
+programas=
+. build/programas.sh
 if [ -z "$versao" ] || [ -z "$programas" ]; then
-  echo "FAILED: CMakeLists.txt: no version in project() or no set(PROGRAMAS ...)" >&2
+  echo "FAILED: build/programas.sh: no version or no programs" >&2
   exit 1
 fi
 

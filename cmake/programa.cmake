@@ -1,8 +1,13 @@
 # le_programa(<program>): the facts of <program>/programa.json, as
 # <program>_dialogo (ON or OFF), <program>_le and <program>_grava (lists of
 # file names), <program>_entrada (its sample input in examples/, or empty)
-# and <program>_resumo (a few words on what it does), set in the caller's scope. The configure fails on a missing file
-# or key, or on a sample that examples/ lacks.
+# and <program>_resumo (a few words on what it does), set in the caller's
+# scope, with what is written from them: <program>_resumo_ascii (the resumo
+# without accents, for the manual page's NOME and the guide's list) and
+# <program>_arquivos (the guide's line on what it reads and writes). The
+# configure fails on a missing file or key, on a sample that examples/
+# lacks, on a --help text (AJUDA in its main.cpp) whose line on files is
+# not the one these facts make, and on a README with no section for it.
 function(le_programa programa)
   set(arquivo "${PROJECT_SOURCE_DIR}/${programa}/programa.json")
   if(NOT EXISTS "${arquivo}")
@@ -40,9 +45,101 @@ function(le_programa programa)
       message(FATAL_ERROR "${programa}/programa.json: falta examples/${amostra}")
     endif()
   endforeach()
+  sem_acentos("${resumo}" resumoAscii "${programa}/programa.json: resumo")
+  # Its section in the README, for maintainers: the rules it keeps.
+  file(STRINGS "${PROJECT_SOURCE_DIR}/README.md" secao REGEX "^### `${programa}`: ")
+  if(NOT secao)
+    message(FATAL_ERROR "README.md: falta a secao '### `${programa}`: ...' do programa")
+  endif()
+  confere_ajuda(${programa} "${dialogo}" "${le}" "${grava}")
+  # The guide's line: "Le pesquisa.txt e grava homens.txt."
+  set(guia "o teclado")
+  if(le)
+    list(JOIN le " e " guia)
+  endif()
+  set(guia "Le ${guia} e nao grava nada.")
+  if(grava)
+    list(JOIN grava " e " g)
+    string(REPLACE "nao grava nada" "grava ${g}" guia "${guia}")
+  endif()
+  set(${programa}_resumo_ascii "${resumoAscii}" PARENT_SCOPE)
+  set(${programa}_arquivos "${guia}" PARENT_SCOPE)
   set(${programa}_dialogo "${dialogo}" PARENT_SCOPE)
   set(${programa}_le "${le}" PARENT_SCOPE)
   set(${programa}_grava "${grava}" PARENT_SCOPE)
   set(${programa}_entrada "${entrada}" PARENT_SCOPE)
   set(${programa}_resumo "${resumo}" PARENT_SCOPE)
+endfunction()
+
+# sem_acentos(<text> <out> <where>): the text with its accents taken off
+# (Portuguese letters), for the files written in ASCII; any other byte
+# beyond ASCII fails the configure.
+function(sem_acentos texto saida origem)
+  set(com á à â ã é ê í ó ô õ ú ü ç Á À Â Ã É Ê Í Ó Ô Õ Ú Ü Ç)
+  set(sem a a a a e e i o o o u u c A A A A E E I O O O U U C)
+  set(i 0)
+  foreach(letra IN LISTS com)
+    list(GET sem ${i} base)
+    string(REPLACE "${letra}" "${base}" texto "${texto}")
+    math(EXPR i "${i} + 1")
+  endforeach()
+  if(NOT texto MATCHES "^[ -~]*$")
+    message(FATAL_ERROR "${origem}: '${texto}' tem um caractere que nao vira ASCII")
+  endif()
+  set(${saida} "${texto}" PARENT_SCOPE)
+endfunction()
+
+# confere_ajuda(<program> <dialogue> <reads> <writes>): the --help text, the
+# string AJUDA of its main.cpp, says what it reads and writes as
+# programa.json does, in the line "Le ... Grava ...".
+function(confere_ajuda programa dialogo le grava)
+  file(READ "${PROJECT_SOURCE_DIR}/${programa}/main.cpp" fonte)
+  set(inicio "\nconst char AJUDA[] =\n    \"")
+  string(FIND "${fonte}" "${inicio}" i)
+  if(i LESS 0)
+    message(FATAL_ERROR "${programa}/main.cpp: falta const char AJUDA[] =, um trecho \"...\" por linha")
+  endif()
+  string(LENGTH "${inicio}" n)
+  math(EXPR i "${i} + ${n}")
+  string(SUBSTRING "${fonte}" ${i} -1 ajuda)
+  string(FIND "${ajuda}" "\";\n" fim)
+  string(SUBSTRING "${ajuda}" 0 ${fim} ajuda)
+  # The pieces, one a line, joined; their escapes \\n and \\" read.
+  string(REPLACE "\"\n    \"" "" ajuda "${ajuda}")
+  string(REPLACE "\\n" "\n" ajuda "${ajuda}")
+  string(REPLACE "\\\"" "\"" ajuda "${ajuda}")
+  set(partes "")
+  if(dialogo)
+    list(APPEND partes "Le a entrada padrao (o teclado).")
+  endif()
+  if(le)
+    list(JOIN le " e " l)
+    list(APPEND partes "Le ${l} (so le).")
+  endif()
+  if(grava)
+    list(JOIN grava " e " g)
+    list(APPEND partes "Grava ${g}.")
+  elseif(NOT le)
+    list(APPEND partes "Nao le nem grava arquivos.")
+  endif()
+  if(NOT ajuda MATCHES "^[ -~\n]*$")
+    message(FATAL_ERROR "${programa}/main.cpp: AJUDA tem um caractere que nao e ASCII")
+  endif()
+  list(JOIN partes " " linha)
+  string(FIND "${ajuda}" "\n\n${linha}\n" i)
+  if(i LESS 0)
+    message(FATAL_ERROR "${programa}/main.cpp: AJUDA nao diz '${linha}' (de programa.json) "
+      "numa linha sua, depois de uma linha em branco")
+  endif()
+endfunction()
+
+# lista_do_guia(<out>): the guide's list of the programs, two lines each:
+# its resumo, and what it reads and writes. Call after le_programa.
+function(lista_do_guia saida)
+  set(texto "")
+  foreach(programa IN LISTS PROGRAMAS)
+    string(APPEND texto "  - ${programa}: ${${programa}_resumo_ascii}.\n    ${${programa}_arquivos}\n")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" texto "${texto}")
+  set(${saida} "${texto}" PARENT_SCOPE)
 endfunction()

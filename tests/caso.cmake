@@ -4,7 +4,8 @@
 #         [-DEMULADOR=<launcher>] [-DCRLF=ON] [-DTEMPO_LIMITE=<s>] -P caso.cmake
 #
 # With -DTABELA=<table file>, CASO names a row of that table instead, which
-# is first laid out as a case folder (tabela.cmake).
+# is first laid out as a case folder (tabela.cmake); -DNOME=<program> and
+# -DVERSAO=<version> give the table its values {PROGRAMA} and {VERSAO}.
 #
 # The case folder holds:
 #   argumentos  the program's arguments, one a line (absent: none)
@@ -58,7 +59,12 @@ if(DEFINED TABELA)
   set(nomeCaso "tabela ${nomeTabela}, caso ${CASO}")
   set(origem "${TABELA}")
   set(linhaTabela "${CASO}")
-  monta_caso("${TABELA}" "${CASO}" "${TRABALHO}/caso")
+  foreach(var NOME VERSAO)
+    if(NOT DEFINED ${var})
+      message(FATAL_ERROR "caso.cmake: falta -D${var} para a tabela")
+    endif()
+  endforeach()
+  monta_caso("${TABELA}" "${CASO}" "${TRABALHO}/caso" "${NOME}" "${VERSAO}")
   set(CASO "${TRABALHO}/caso")
 elseif(EXISTS "${CASO}/monta.cmake")
   # A case too large to keep in git: its script lays out the rest of it.
