@@ -104,6 +104,7 @@ if(NOT EMSCRIPTEN)
   list(TRANSFORM PROGRAMAS APPEND "${CMAKE_EXECUTABLE_SUFFIX}" OUTPUT_VARIABLE CPACK_PROGRAMAS_DO_PACOTE)
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/antes_de_empacotar.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/depois_de_empacotar.cmake")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/epoca_do_pacote.cmake")
 
 # Packages: cpack in a Windows build makes the .zip, in a Linux build the
