@@ -7,7 +7,13 @@
 # Included by cmake/pacotes.cmake, after cmake/git.cmake.
 set(epocaDoArquivo "$Format:%ct$")
 
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+# cpack sets SOURCE_DATE_EPOCH itself, with EPOCA_DO_CPACK beside it, for
+# the build it runs first, which may configure again (after a commit): that
+# one is no date of the user's, and a new commit still dates anew.
+set(CPACK_EPOCA_DO_AMBIENTE OFF)
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT DEFINED ENV{EPOCA_DO_CPACK})
+  set(CPACK_EPOCA_DO_AMBIENTE ON)
+else()
   consulta_git(epoca log -1 --format=%ct)
   if(NOT epoca MATCHES "^[0-9]+$")
     set(epoca "${epocaDoArquivo}")
@@ -22,5 +28,8 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   endif()
 endif()
 string(TIMESTAMP CPACK_EPOCA "%s" UTC)
+# For cpack's own query (cmake/epoca_do_pacote.cmake).
+set(CPACK_GIT "${GIT_EXECUTABLE}")
+set(CPACK_FONTE "${PROJECT_SOURCE_DIR}")
 string(TIMESTAMP DATA_VERSAO "%Y-%m-%d" UTC)
 string(TIMESTAMP DATA_CHANGELOG "%a, %d %b %Y %H:%M:%S +0000" UTC)

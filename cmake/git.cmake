@@ -7,10 +7,15 @@
 # only (safe.directory given on its command line): git would refuse it, and
 # the build would then miss the checkout's date and samples. Building runs
 # the checkout's own CMake code anyway, so this trusts nothing more.
-find_package(Git QUIET)
+#
+# Also read by cpack (cmake/epoca_do_pacote.cmake), which sets
+# GIT_EXECUTABLE and PROJECT_SOURCE_DIR as the configure had them.
+if(NOT DEFINED GIT_EXECUTABLE)
+  find_package(Git QUIET)
+endif()
 function(consulta_git saida)
   set(${saida} "" PARENT_SCOPE)
-  if(NOT GIT_FOUND OR NOT EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  if(NOT GIT_EXECUTABLE OR NOT EXISTS "${PROJECT_SOURCE_DIR}/.git")
     return()
   endif()
   # git names the checkout by its real path.
