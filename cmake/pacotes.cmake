@@ -19,105 +19,22 @@ endif()
 include(cmake/crlf.cmake)
 
 include(cmake/glob_literal.cmake)
+include(cmake/git.cmake)
+include(cmake/exemplos.cmake)
+include(cmake/epoca.cmake)
+include(cmake/textos.cmake)
 
-# confere_exemplos(): no file of examples/ that git does not track (nor
-# ignores), save what a program writes there (NAME, NAME.novo, NAME.parcial).
-function(confere_exemplos)
-  execute_process(
-    COMMAND "${GIT_EXECUTABLE}" -c core.quotePath=false ls-files --others --exclude-standard -- examples
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    OUTPUT_VARIABLE soltos RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(gitFalhou OR soltos STREQUAL "")
-    return()
-  endif()
-  set(escritos "")
-  foreach(programa IN LISTS PROGRAMAS)
-    foreach(nome IN LISTS ${programa}_grava)
-      list(APPEND escritos "${nome}" "${nome}.novo" "${nome}.parcial")
-    endforeach()
-  endforeach()
-  string(REPLACE "\n" ";" soltos "${soltos}")
-  foreach(solto IN LISTS soltos)
-    get_filename_component(nome "${solto}" NAME)
-    if(NOT nome IN_LIST escritos)
-      message(FATAL_ERROR "${solto}: uma amostra que o git nao rastreia (git add ${solto}, ou apague-a)")
-    endif()
-  endforeach()
-endfunction()
-
-# The samples: in a git checkout, the files of examples/ that git tracks, so
-# that nothing a program wrote there is shipped; elsewhere, the folder. In a
-# checkout, a file there that git does not track, and that no program
-# writes, is a sample that a clone would lack: the configure fails on it.
-find_package(Git QUIET)
-set(exemplos "")
-if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
-  execute_process(COMMAND "${GIT_EXECUTABLE}" -c core.quotePath=false ls-files examples
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    OUTPUT_VARIABLE rastreados RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT gitFalhou)
-    string(REPLACE "\n" ";" rastreados "${rastreados}")
-    foreach(exemplo IN LISTS rastreados)
-      list(APPEND exemplos "${PROJECT_SOURCE_DIR}/${exemplo}")
-    endforeach()
-    confere_exemplos()
-  endif()
-  # A file new in examples/ configures again, and so meets that check.
-  glob_literal("${PROJECT_SOURCE_DIR}" fonte)
-  file(GLOB todos CONFIGURE_DEPENDS "${fonte}/examples/*")
-  # And so does a git add: git's index (in a worktree, not under .git/).
-  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --path-format=absolute --git-path index
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE indice
-    RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT gitFalhou AND EXISTS "${indice}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${indice}")
-  endif()
-endif()
-if(NOT exemplos)
-  glob_literal("${PROJECT_SOURCE_DIR}" fonte)
-  file(GLOB exemplos CONFIGURE_DEPENDS "${fonte}/examples/*")
-endif()
-
-# The packages' date: SOURCE_DATE_EPOCH where set, else the last commit's,
-# so that two builds of one commit make the same packages byte for byte.
-# string(TIMESTAMP) takes it from the environment; cpack has it as
-# CPACK_EPOCA (cmake/epoca_do_pacote.cmake).
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
-  execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    OUTPUT_VARIABLE epoca RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT gitFalhou AND epoca MATCHES "^[0-9]+$")
-    set(ENV{SOURCE_DATE_EPOCH} "${epoca}")
-  endif()
-  # A new commit dates the packages anew.
-  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --absolute-git-dir
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    OUTPUT_VARIABLE pastaGit RESULT_VARIABLE gitFalhou OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT gitFalhou AND EXISTS "${pastaGit}/logs/HEAD")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${pastaGit}/logs/HEAD")
-  endif()
-endif()
-string(TIMESTAMP CPACK_EPOCA "%s" UTC)
-string(TIMESTAMP DATA_VERSAO "%Y-%m-%d" UTC)
-string(TIMESTAMP DATA_CHANGELOG "%a, %d %b %Y %H:%M:%S +0000" UTC)
+lista_exemplos(exemplos)
 
 # The number of programs in words, for the guide and the packages' texts:
 # they follow PROGRAMAS.
-set(numerais um dois tres quatro cinco seis sete oito nove dez onze doze)
-list(LENGTH PROGRAMAS QUANTOS)
-list(LENGTH numerais limite)
-if(QUANTOS GREATER 0 AND QUANTOS LESS_EQUAL limite)
-  math(EXPR indice "${QUANTOS} - 1")
-  list(GET numerais ${indice} QUANTOS)
-endif()
-string(SUBSTRING "${QUANTOS}" 0 1 inicial)
-string(TOUPPER "${inicial}" inicial)
-string(SUBSTRING "${QUANTOS}" 1 -1 resto)
-set(QUANTOS_MAIUSCULA "${inicial}${resto}")
+list(LENGTH PROGRAMAS quantos)
+por_extenso(${quantos} QUANTOS QUANTOS_MAIUSCULA)
 
 # The guide, plain text for Notepad, and the manual pages and Debian's
 # changelog and copyright, dated as above and named with the version of
 # project().
+sublinhado("${PROJECT_SOURCE_DIR}/LEIAME.txt" = SUBLINHADO_GUIA)
 configure_file(LEIAME.txt guia/LEIAME.txt @ONLY)
 
 if(EMSCRIPTEN)
@@ -166,16 +83,7 @@ else()
     list(APPEND paginas "${CMAKE_BINARY_DIR}/man/${programa}.1")
   endforeach()
   configure_file(pacote/changelog changelog @ONLY)
-  file(READ LICENSE LICENCA)
-  # Debian's copyright holds the licence's text as its own field: each line
-  # indented, an empty one as " .".
-  string(FIND "${LICENCA}" "Permission" inicio)
-  string(SUBSTRING "${LICENCA}" ${inicio} -1 LICENCA_DEBIAN)
-  string(REGEX REPLACE "\n+$" "" LICENCA_DEBIAN "${LICENCA_DEBIAN}")
-  string(REGEX REPLACE "\n\n" "\n.\n" LICENCA_DEBIAN "${LICENCA_DEBIAN}")
-  string(REGEX REPLACE "\n" "\n " LICENCA_DEBIAN " ${LICENCA_DEBIAN}")
-  string(REGEX MATCH "Copyright [^\n]*" DIREITOS "${LICENCA}")
-  string(REGEX REPLACE "^Copyright (\\(c\\) )?" "" DIREITOS "${DIREITOS}")
+  licenca_debian(LICENSE LICENCA_DEBIAN DIREITOS)
   configure_file(pacote/copyright copyright @ONLY)
   set(changelog "${CMAKE_BINARY_DIR}/changelog")
   if(GZIP)
@@ -189,7 +97,14 @@ else()
   # and share/.
   set(CPACK_NO_TOPO "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${PROJECT_SOURCE_DIR}/LICENSE")
 endif()
+# The programs' file names, which get mode 0755 in the packages (every other
+# file 0644): none in the page's zip.
+set(CPACK_PROGRAMAS_DO_PACOTE "")
+if(NOT EMSCRIPTEN)
+  list(TRANSFORM PROGRAMAS APPEND "${CMAKE_EXECUTABLE_SUFFIX}" OUTPUT_VARIABLE CPACK_PROGRAMAS_DO_PACOTE)
+endif()
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/antes_de_empacotar.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/depois_de_empacotar.cmake")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/epoca_do_pacote.cmake")
 
 # Packages: cpack in a Windows build makes the .zip, in a Linux build the
@@ -200,7 +115,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Pequenos programas de console sobre registros, funções e arquivos de texto")
 # The extended description: each program with its resumo (programa.json),
 # in lines of at most 72 bytes, short enough for Debian's tools.
-list(LENGTH PROGRAMAS quantos)
 set(texto "Um conjunto de ensino:")
 set(i 0)
 foreach(programa IN LISTS PROGRAMAS)
@@ -216,21 +130,7 @@ foreach(programa IN LISTS PROGRAMAS)
 endforeach()
 string(APPEND texto ". Cada programa roda uma vez, fala português no console"
   " e lê e grava arquivos de texto da pasta de trabalho.")
-string(REPLACE " " ";" palavras "${texto}")
-set(CPACK_PACKAGE_DESCRIPTION "")
-set(linha "")
-foreach(palavra IN LISTS palavras)
-  string(LENGTH "${linha} ${palavra}" largura)
-  if(linha STREQUAL "")
-    set(linha "${palavra}")
-  elseif(largura GREATER 72)
-    string(APPEND CPACK_PACKAGE_DESCRIPTION "${linha}\n")
-    set(linha "${palavra}")
-  else()
-    string(APPEND linha " ${palavra}")
-  endif()
-endforeach()
-string(APPEND CPACK_PACKAGE_DESCRIPTION "${linha}")
+quebra_linhas("${texto}" 72 CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

@@ -69,10 +69,15 @@ add_custom_command(
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/monta.mjs"
     --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --npm "${npmWeb}" --destino "${paginaWeb}"
     --versao "${PROJECT_VERSION}" ${exemplosWeb} ${programasWeb}
-  # The guide of every package beside index.html (monta.mjs lays the licence).
-  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${paginaWeb}/LEIAME.txt"
+  # The guide of every package beside index.html, and the licence that
+  # monta.mjs lays there, with CR LF line ends as in the Windows zip: the
+  # page's zip is opened in Notepad too.
+  COMMAND "${CMAKE_COMMAND}" "-DORIGEM=${CMAKE_BINARY_DIR}/guia/LEIAME.txt"
+    "-DCOPIA=${paginaWeb}/LEIAME.txt" -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
+  COMMAND "${CMAKE_COMMAND}" "-DORIGEM=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE"
+    "-DCOPIA=${paginaWeb}/LICENSE.txt" -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
   DEPENDS ${arquivosWeb} ${descricoesWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
-    "${CMAKE_BINARY_DIR}/guia/LEIAME.txt"
+    "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
   COMMENT "the page, in pagina/")
 add_custom_target(pagina ALL DEPENDS "${paginaWeb}/index.html")
 
