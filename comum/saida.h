@@ -16,17 +16,21 @@
 // the link it was), made exclusively, never through a link, with the old
 // file's mode and owner, put on disk and renamed over the old one once
 // complete, so that a failure, a kill or a power cut leaves the old file or
-// the new one whole. Where the folder refuses a new file, or where the old
-// file could be written but not replaced, it is written in place.
+// the new one whole. On POSIX every step is taken in the target's folder,
+// opened once. Where the folder refuses a new file, or where the old file
+// could be written but not replaced, it is written in place.
 struct saida {
-    std::filesystem::path alvo; // the file replaced: a link's target
+    std::filesystem::path alvo; // the file replaced: a link's target (POSIX: its name in pasta)
     std::filesystem::path nova; // the new file; empty when written in place
     std::FILE* arquivo;         // where the output is written
     bool erro;                  // a step outside the writes failed
+    int pasta;                  // POSIX: alvo's folder, open while a new file is pending, or -1
 };
 
-// Where a name leads: a symbolic link is followed to its target, which need
-// not exist. False for a loop of links, or a link that cannot be read.
+// Where a name leads, for Windows (POSIX follows a name a link at a time in
+// folders it holds open, saida_posix.h): a symbolic link is followed to its
+// target, which need not exist. False for a loop of links, or a link that
+// cannot be read.
 inline bool alvoDe(const char* nome, std::filesystem::path& alvo)
 {
     alvo = nome;
@@ -44,8 +48,8 @@ inline bool alvoDe(const char* nome, std::filesystem::path& alvo)
     return false;
 }
 
-// What both platforms' abreSaida do first: nothing made yet, and the file
-// that is replaced found.
+// What Windows' abreSaida does first: nothing made yet, and the file that
+// is replaced found.
 inline bool comecaSaida(const char* nome, saida& s)
 {
     s.nova.clear();

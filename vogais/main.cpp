@@ -47,10 +47,15 @@ int main(int argc, char* argv[])
         std::fclose(arquivo);
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
-    preparaSaida(s);
+    // Its first block read before an old file written in place is emptied:
+    // a dados.txt that cannot be read leaves it as it was.
+    std::ungetc(std::getc(arquivo), arquivo);
+    bool lido = !std::ferror(arquivo);
+    if (lido) {
+        preparaSaida(s);
+    }
 
     // A line past the end of the file is written empty.
-    bool lido = true;
     for (int i = 0; i < LINHAS && lido; ++i) {
         lido = copiaLinha(arquivo, s.arquivo);
     }
