@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "console.h" // <windows.h>
 
@@ -28,15 +29,15 @@ inline std::FILE* arquivoDe(HANDLE h, bool binario, const char* modo)
     return f;
 }
 
-// A file of a name no other holds (CREATE_NEW), or INVALID_HANDLE_VALUE
-// with the system's error.
+// A file of a name no other holds (CREATE_NEW), with these attributes and
+// flags, or INVALID_HANDLE_VALUE with the system's error.
 inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWORD acesso,
-                       DWORD opcoes, std::filesystem::path& nome)
+                       DWORD atributos, std::filesystem::path& nome)
 {
     for (unsigned i = 0; i < TENTATIVAS; ++i) {
         nome = nomeNovo(alvo, tipo, GetCurrentProcessId(), i);
         const HANDLE h = CreateFileW(nome.c_str(), acesso, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | opcoes, nullptr);
+                                     atributos, nullptr);
         const DWORD e = GetLastError();
         if (h != INVALID_HANDLE_VALUE || (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS)) {
             return h;
@@ -45,6 +46,70 @@ inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWOR
     SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
 }
+
+// Another run of the programs holds the old file for a moment (from its
+// open to its new file made): a step that meets its handle waits, up to a
+// limit, for its turn. False once the limit has passed since inicio.
+inline bool esperaVez(ULONGLONG inicio, DWORD limite, DWORD& pausa)
+{
+    if (GetTickCount64() - inicio >= limite) {
+        return false;
+    }
+    Sleep(pausa);
+    pausa = pausa < 64 ? pausa * 2 : pausa;
+    return true;
+}
+
+// How long a run waits for another's handle: at the start, before a file
+// is taken as held by another program; at the end, for the rename.
+const DWORD ESPERA_INICIO_MS = 2000;
+const DWORD ESPERA_FIM_MS = 10000;
+
+// CreateFileW of an existing file, tried again while another's handle
+// refuses this sharing.
+inline HANDLE abreExistente(const std::filesystem::path& nome, DWORD acesso, DWORD partilha)
+{
+    const ULONGLONG inicio = GetTickCount64();
+    DWORD pausa = 1;
+    for (;;) {
+        const HANDLE h = CreateFileW(nome.c_str(), acesso, partilha, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION
+            || !esperaVez(inicio, ESPERA_INICIO_MS, pausa)) {
+            return h;
+        }
+    }
+}
+
+// Whether another program holds the file open, whatever it shares: no
+// handle at all lets one that shares nothing be opened.
+inline bool abertoNoutro(const std::filesystem::path& nome)
+{
+    const HANDLE h = abreExistente(nome, GENERIC_WRITE, 0);
+    if (h == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    CloseHandle(h);
+    return false;
+}
+
+// Whether the file's volume renames over a file that others hold open, as
+// POSIX does (NTFS since Windows 10 1607); FAT, exFAT and older systems
+// refuse while any handle is open, whatever it shares.
+const DWORD RENOMEIA_POSIX = 0x400; // FILE_SUPPORTS_POSIX_UNLINK_RENAME
+
+inline bool renomeiaComoPosix(HANDLE h)
+{
+    DWORD recursos = 0;
+    return GetVolumeInformationByHandleW(h, nullptr, 0, nullptr, nullptr, &recursos, nullptr, 0)
+           && (recursos & RENOMEIA_POSIX) != 0;
+}
+
+// The old file's attributes that its replacement keeps: hidden, system, not
+// indexed. Read-only is not among them: such a file may not be written and
+// is refused. Archive is the system's: a new file is one to back up.
+const DWORD ATRIBUTOS_MANTIDOS =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Begins the output, before anything is asked or read: false when it cannot
 // be written, as one that is not a regular file (a pipe, a device, a folder)
@@ -62,26 +127,42 @@ inline bool abreSaida(const char* nome, saida& s)
     if (existia && (ec || !std::filesystem::is_regular_file(st))) {
         return false;
     }
+    const DWORD todos = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE velho = INVALID_HANDLE_VALUE;
+    DWORD atributos = FILE_ATTRIBUTE_NORMAL;
     bool preso = false; // may be written but not replaced
     if (existia) {
-        const DWORD todos = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        velho = CreateFileW(s.alvo.c_str(), GENERIC_WRITE, todos, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (velho == INVALID_HANDLE_VALUE) {
+        velho = abreExistente(s.alvo, GENERIC_WRITE, todos);
+        BY_HANDLE_FILE_INFORMATION info;
+        if (velho == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(velho, &info)) {
+            if (velho != INVALID_HANDLE_VALUE) {
+                CloseHandle(velho);
+            }
             return false;
         }
+        if ((info.dwFileAttributes & ATRIBUTOS_MANTIDOS) != 0) {
+            atributos = info.dwFileAttributes & ATRIBUTOS_MANTIDOS;
+        }
         // Open in another program that does not share its deletion, it
-        // cannot be renamed over.
-        const HANDLE apaga =
-            CreateFileW(s.alvo.c_str(), DELETE, todos, nullptr, OPEN_EXISTING, 0, nullptr);
+        // cannot be renamed over; where renames are not POSIX ones, open in
+        // another program at all, it cannot either. Known now, it is written
+        // in place rather than refused after every question.
+        const HANDLE apaga = abreExistente(s.alvo, DELETE, todos);
         preso = apaga == INVALID_HANDLE_VALUE;
         if (!preso) {
             CloseHandle(apaga);
+            if (!renomeiaComoPosix(velho)) {
+                CloseHandle(velho); // its own handle would count
+                preso = abertoNoutro(s.alvo);
+                velho = abreExistente(s.alvo, GENERIC_WRITE, todos);
+                if (velho == INVALID_HANDLE_VALUE) {
+                    return false;
+                }
+            }
         }
     }
     if (!preso) {
-        const HANDLE h = criaNova(s.alvo, ".novo-", GENERIC_WRITE, 0, s.nova);
+        const HANDLE h = criaNova(s.alvo, ".novo-", GENERIC_WRITE, atributos, s.nova);
         if (h != INVALID_HANDLE_VALUE) {
             if (velho != INVALID_HANDLE_VALUE) {
                 CloseHandle(velho);
@@ -130,10 +211,82 @@ inline void apagaNova(const saida& s)
     DeleteFileW(s.nova.c_str());
 }
 
+// FILE_RENAME_INFO with its flags, as Windows 10 1607 has it (older
+// headers know only ReplaceIfExists), and room for one name of a folder.
+struct renomeacao {
+    DWORD flags;
+    HANDLE pasta;
+    DWORD tamanho;
+    WCHAR nome[256];
+};
+
+const int RENOMEACAO_EX = 22; // FileRenameInfoEx, which older headers lack
+const DWORD SUBSTITUI = 0x1;  // FILE_RENAME_FLAG_REPLACE_IF_EXISTS
+const DWORD COMO_POSIX = 0x2; // FILE_RENAME_FLAG_POSIX_SEMANTICS
+
+// The new file renamed over the old one through its own handle, as POSIX
+// renames: the old one's other handles do not stop it, and keep the old
+// file. Its name alone is given: the new file is in the old one's folder.
+// Then written through, as MOVEFILE_WRITE_THROUGH would. False with the
+// system's error, ERROR_INVALID_PARAMETER where there is no such rename.
+inline bool renomeiaPosix(const saida& s)
+{
+    const std::wstring destino = s.alvo.filename().wstring();
+    renomeacao r{};
+    if (destino.size() >= sizeof r.nome / sizeof r.nome[0]) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    const HANDLE h = CreateFileW(s.nova.c_str(), DELETE | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    r.flags = SUBSTITUI | COMO_POSIX;
+    r.tamanho = static_cast<DWORD>(destino.size() * sizeof(WCHAR));
+    destino.copy(r.nome, destino.size());
+    const bool ok = SetFileInformationByHandle(h, static_cast<FILE_INFO_BY_HANDLE_CLASS>(RENOMEACAO_EX),
+                                               &r, sizeof r)
+                    && FlushFileBuffers(h);
+    const DWORD erro = GetLastError();
+    CloseHandle(h);
+    SetLastError(erro);
+    return ok;
+}
+
+// Another's handle in the way: a run at once, or a program that holds the
+// file for a moment.
+inline bool vezDeOutro(DWORD erro)
+{
+    return erro == ERROR_ACCESS_DENIED || erro == ERROR_SHARING_VIOLATION;
+}
+
+// A POSIX rename where the system has one; elsewhere (before Windows 10
+// 1607, FAT, exFAT, Wine) the classic one, which no open handle of the old
+// file may meet: each tried again while another's handle is in the way,
+// up to a limit, so that of runs at once the last to finish wins.
 inline bool renomeia(const saida& s)
 {
-    return MoveFileExW(s.nova.c_str(), s.alvo.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const ULONGLONG inicio = GetTickCount64();
+    DWORD pausa = 1;
+    bool posix = true;
+    for (;;) {
+        bool ok = posix && renomeiaPosix(s);
+        DWORD erro = GetLastError();
+        if (!ok && posix && !vezDeOutro(erro)) {
+            posix = false; // none here
+        }
+        if (!ok && !posix) {
+            ok = MoveFileExW(s.nova.c_str(), s.alvo.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                 != 0;
+            erro = GetLastError();
+        }
+        if (ok || !vezDeOutro(erro) || !esperaVez(inicio, ESPERA_FIM_MS, pausa)) {
+            return ok;
+        }
+    }
 }
 
 // The folder's entries are written through by the rename itself.
@@ -152,7 +305,7 @@ inline std::FILE* arquivoDeApoio(const saida& s)
     }
     std::filesystem::path nome;
     const HANDLE h = criaNova(s.alvo, ".parcial-", GENERIC_READ | GENERIC_WRITE | DELETE,
-                              FILE_FLAG_DELETE_ON_CLOSE, nome);
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nome);
     return h == INVALID_HANDLE_VALUE ? nullptr : arquivoDe(h, true, "w+b");
 }
 
