@@ -3,10 +3,13 @@
 #ifndef COMUM_SAIDA_WINDOWS_H
 #define COMUM_SAIDA_WINDOWS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console.h" // <windows.h>
 
@@ -211,43 +214,45 @@ inline void apagaNova(const saida& s)
     DeleteFileW(s.nova.c_str());
 }
 
-// FILE_RENAME_INFO with its flags, as Windows 10 1607 has it (older
-// headers know only ReplaceIfExists), and room for one name of a folder.
-struct renomeacao {
-    DWORD flags;
-    HANDLE pasta;
-    DWORD tamanho;
-    WCHAR nome[256];
-};
-
 const int RENOMEACAO_EX = 22; // FileRenameInfoEx, which older headers lack
 const DWORD SUBSTITUI = 0x1;  // FILE_RENAME_FLAG_REPLACE_IF_EXISTS
 const DWORD COMO_POSIX = 0x2; // FILE_RENAME_FLAG_POSIX_SEMANTICS
 
 // The new file renamed over the old one through its own handle, as POSIX
 // renames: the old one's other handles do not stop it, and keep the old
-// file. Its name alone is given: the new file is in the old one's folder.
-// Then written through, as MOVEFILE_WRITE_THROUGH would. False with the
-// system's error, ERROR_INVALID_PARAMETER where there is no such rename.
+// file. The whole path is given (the system reads a bare name as one of the
+// working folder), then the rename written through, as
+// MOVEFILE_WRITE_THROUGH would. False with the system's error,
+// ERROR_INVALID_PARAMETER where there is no such rename.
 inline bool renomeiaPosix(const saida& s)
 {
-    const std::wstring destino = s.alvo.filename().wstring();
-    renomeacao r{};
-    if (destino.size() >= sizeof r.nome / sizeof r.nome[0]) {
+    std::error_code ec;
+    const std::wstring destino = std::filesystem::absolute(s.alvo, ec).wstring();
+    if (ec) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    // FILE_RENAME_INFO and the name after it; its first member is the
+    // flags' DWORD, which older headers know only as ReplaceIfExists.
+    const std::size_t nome = offsetof(FILE_RENAME_INFO, FileName);
+    const std::size_t bytes = destino.size() * sizeof(WCHAR);
+    std::vector<unsigned char> info(nome + bytes + sizeof(WCHAR));
+    FILE_RENAME_INFO cabeca{};
+    cabeca.RootDirectory = nullptr;
+    cabeca.FileNameLength = static_cast<DWORD>(bytes);
+    std::memcpy(info.data(), &cabeca, nome);
+    const DWORD flags = SUBSTITUI | COMO_POSIX;
+    std::memcpy(info.data(), &flags, sizeof flags);
+    std::memcpy(info.data() + nome, destino.c_str(), bytes + sizeof(WCHAR));
+
     const HANDLE h = CreateFileW(s.nova.c_str(), DELETE | GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return false;
     }
-    r.flags = SUBSTITUI | COMO_POSIX;
-    r.tamanho = static_cast<DWORD>(destino.size() * sizeof(WCHAR));
-    destino.copy(r.nome, destino.size());
     const bool ok = SetFileInformationByHandle(h, static_cast<FILE_INFO_BY_HANDLE_CLASS>(RENOMEACAO_EX),
-                                               &r, sizeof r)
+                                               info.data(), static_cast<DWORD>(info.size()))
                     && FlushFileBuffers(h);
     const DWORD erro = GetLastError();
     CloseHandle(h);
