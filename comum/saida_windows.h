@@ -135,9 +135,12 @@ inline bool abreSaida(const char* nome, saida& s)
     DWORD atributos = FILE_ATTRIBUTE_NORMAL;
     bool preso = false; // may be written but not replaced
     if (existia) {
+        // A read-only file may not be written, whoever runs (Wine's root
+        // could open it).
         velho = abreExistente(s.alvo, GENERIC_WRITE, todos);
         BY_HANDLE_FILE_INFORMATION info;
-        if (velho == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(velho, &info)) {
+        if (velho == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(velho, &info)
+            || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
             if (velho != INVALID_HANDLE_VALUE) {
                 CloseHandle(velho);
             }
