@@ -2,142 +2,277 @@
 // tab's copy of it, each change stored in order and told to the other tabs
 // (BroadcastChannel), and their changes read back into the copy. It shows
 // nothing itself: the page hears of it through ouve().
+//
+// Every change the store takes counts one, under the key CONTA (no file name
+// is a number), in the change's own transaction, so the counts order the
+// changes of every tab. The copy knows, for each name, the count its file
+// reflects; a file read back from the store replaces it only when read at a
+// count as new, and never over a change of this tab not yet stored. So
+// every tab ends with the store's newest, whatever order the messages and
+// reads finish in.
 Pagina.banco = (() => {
   'use strict';
 
   let pasta = new Map(); // file name -> Uint8Array, as the shared folder holds it
   const ouvintes = {
-    mudou: () => {},     // another tab changed the folder: this tab's copy too
+    mudou: () => {},     // the copy changed by what another tab did, or by a read back
     guardando: () => {}, // (sim) writes are pending, or all done
-    falhou: () => {},    // the browser did not store a change
+    falhou: () => {},    // ({ nome, dados, cheio }) the store did not take a file
+    recusado: () => {},  // the browser keeps no folder (site data blocked)
   };
 
-  const canal = typeof BroadcastChannel === 'function' ? new BroadcastChannel('programas-pasta') : null;
+  let recusou = false; // heard by a part that listens later too
+  let canal = null;
+  try {
+    canal = typeof BroadcastChannel === 'function' ? new BroadcastChannel('programas-pasta') : null;
+  } catch (e) {
+    canal = null; // an opaque origin (a sandboxed frame) may have none
+  }
   const aberto = new Promise((resolve) => {
     let pedido;
     try {
       pedido = indexedDB.open('programas', 1);
     } catch (e) {
-      resolve(null);
+      resolve(null); // no IndexedDB here (a sandboxed frame, site data blocked)
       return;
     }
     pedido.onupgradeneeded = () => { pedido.result.createObjectStore('pasta'); };
     pedido.onsuccess = () => resolve(pedido.result);
     pedido.onerror = () => resolve(null);
+  }).then((db) => {
+    if (!db) {
+      recusou = true;
+      ouvintes.recusado();
+    }
+    return db;
   });
+
+  const CONTA = 0;
+  const versao = new Map();   // name -> the count its file in the copy reflects
+  const locais = new Map();   // name -> this tab's changes to it not yet stored
+  let limpando = 0;           // this tab's clears not yet stored
+  let pendentes = 0;          // this tab's changes not yet stored
+  const relerDepois = new Set(); // names to read back once this tab's changes are stored
+  let relerTudo = false;
 
   // What IndexedDB gives back is already a copy of its own.
   const bytes = (v) => (v instanceof Uint8Array ? v : new Uint8Array(v));
 
-  // The named files as this tab's copy holds them.
-  function daCopia(nomes) {
-    const meus = new Map();
-    for (const n of nomes) {
-      if (pasta.has(n)) {
-        meus.set(n, pasta.get(n));
-      }
-    }
-    return meus;
-  }
-
-  // Writes are made in order, each telling the other tabs once done.
-  // A write not yet done is lost if the tab is closed: the page says so
-  // while any is pending.
-  let pendentes = 0;
-  // The count of the folder's changes, kept beside the files under a key
-  // no file name is, and the count this tab's copy holds all of (-1:
-  // unknown): a run started with the two equal may take this tab's copy
-  // as the folder, without reading it again.
-  const CONTA = 0;
-  let visto = -1;
-  const aplicados = new Set();
-  function aplicado(c) {
-    aplicados.add(c);
-    while (visto >= 0 && aplicados.has(visto + 1)) {
-      aplicados.delete(++visto);
-    }
-  }
-  // Files the browser would not store (full, say): this tab holds them alone.
-  const soAqui = new Set();
   function pendente(n) {
     pendentes += n;
     ouvintes.guardando(pendentes > 0);
+    if (pendentes === 0 && (relerTudo || relerDepois.size > 0)) {
+      const nomes = relerTudo ? null : Array.from(relerDepois);
+      relerTudo = false;
+      relerDepois.clear();
+      rele(nomes);
+    }
   }
 
-  function faz(modo, acao, mudou) {
-    if (mudou) {
-      pendente(1);
-    }
+  // The named files (null: all) as the store holds them, read with the
+  // count they are read at, in one transaction.
+  function le(nomes) {
     return aberto.then((db) => {
       if (!db) {
         return null;
       }
       return new Promise((resolve) => {
-        const tr = db.transaction('pasta', modo);
-        const loja = tr.objectStore('pasta');
-        let res;
-        if (mudou) {
-          // Each change counts one, in its own transaction (a clear
-          // keeps the count).
-          loja.get(CONTA).onsuccess = (ev) => {
-            mudou.conta = (ev.target.result || 0) + 1;
-            res = acao(loja);
-            loja.put(mudou.conta, CONTA);
-          };
-        } else {
-          res = acao(loja);
-        }
-        tr.oncomplete = () => {
-          if (mudou && mudou.limpa) {
-            soAqui.clear();
-          } else if (mudou) {
-            soAqui.delete(mudou.nome);
-          }
-          if (mudou) {
-            aplicado(mudou.conta);
-          }
-          if (mudou && canal) {
-            canal.postMessage(mudou);
-          }
-          resolve(res && res.result);
-        };
-        tr.onerror = tr.onabort = () => {
-          if (mudou && mudou.nome) {
-            soAqui.add(mudou.nome);
-          }
-          ouvintes.falhou();
+        let tr;
+        try {
+          tr = db.transaction('pasta', 'readonly');
+        } catch (e) {
           resolve(null);
-        };
+          return;
+        }
+        const s = tr.objectStore('pasta');
+        const lidos = new Map();
+        lidos.conta = 0;
+        s.get(CONTA).onsuccess = (ev) => { lidos.conta = ev.target.result || 0; };
+        if (nomes) {
+          for (const n of nomes) {
+            s.get(n).onsuccess = (ev) => {
+              if (ev.target.result !== undefined) {
+                lidos.set(n, bytes(ev.target.result));
+              }
+            };
+          }
+        } else {
+          s.openCursor().onsuccess = (ev) => {
+            const c = ev.target.result;
+            if (c) {
+              if (typeof c.key === 'string') {
+                lidos.set(c.key, bytes(c.value));
+              }
+              c.continue();
+            }
+          };
+        }
+        tr.oncomplete = () => resolve(lidos);
+        tr.onabort = () => resolve(null);
       });
-    }).then((r) => {
-      if (mudou) {
-        pendente(-1);
-      }
-      return r;
     });
   }
 
-  function leVarios(nomes) {
-    return faz('readonly', (s) => {
-      const todos = new Map();
-      for (const n of nomes) {
-        s.get(n).onsuccess = (ev) => {
-          if (ev.target.result !== undefined) {
-            todos.set(n, bytes(ev.target.result));
+  function iguais(a, b) {
+    if (a === b) {
+      return true;
+    }
+    if (!a || !b || a.length !== b.length) {
+      return false;
+    }
+    for (let i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The copy takes what was read where it holds nothing newer.
+  function rele(nomes) {
+    return le(nomes).then((lidos) => {
+      if (!lidos) {
+        return false;
+      }
+      const todos = nomes || Array.from(new Set([...pasta.keys(), ...lidos.keys()]));
+      let mudou = false;
+      for (const n of todos) {
+        if (limpando > 0 || locais.has(n)) {
+          relerDepois.add(n); // this tab's own change comes after what was read
+          continue;
+        }
+        if (versao.has(n) && versao.get(n) > lidos.conta) {
+          continue;
+        }
+        versao.set(n, lidos.conta);
+        if (lidos.has(n)) {
+          if (!iguais(pasta.get(n), lidos.get(n))) {
+            pasta.set(n, lidos.get(n));
+            mudou = true;
           }
-        };
-      }
-      return { get result() { return todos; } };
-    }).then((m) => {
-      if (!m) {
-        return daCopia(nomes); // no shared folder: this tab's own is the folder
-      }
-      for (const n of soAqui) {
-        if (nomes.includes(n) && pasta.has(n)) {
-          m.set(n, pasta.get(n));
+        } else if (pasta.has(n)) {
+          pasta.delete(n);
+          mudou = true;
         }
       }
-      return m;
+      if (mudou) {
+        ouvintes.mudou();
+      }
+      return true;
+    });
+  }
+
+  // Asked once, at the first change: the browser may then keep the folder
+  // when space runs short (some ask the student, most decide alone).
+  let pediuPersistencia = false;
+  function pedePersistencia() {
+    if (pediuPersistencia) {
+      return;
+    }
+    pediuPersistencia = true;
+    try {
+      if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persisted().then((sim) => sim || navigator.storage.persist()).catch(() => {});
+      }
+    } catch (e) {
+      // not offered here
+    }
+  }
+
+  // One change of this tab: files put (poe: [[name, bytes]]), removed
+  // (tira: [names]) or all cleared (limpa), made in the copy at once and
+  // in the store in one transaction, in order. Resolves to true once
+  // stored (or when there is no store), 'cheio' when the store had no
+  // room, false when it refused otherwise; the copy then takes back what
+  // the store holds, so every tab lists the same files.
+  function muda(m) {
+    const nomes = (m.poe || []).map((p) => p[0]).concat(m.tira || []);
+    if (m.limpa) {
+      ++limpando;
+      pasta = new Map();
+    }
+    for (const [n, d] of m.poe || []) {
+      pasta.set(n, d);
+    }
+    for (const n of m.tira || []) {
+      pasta.delete(n);
+    }
+    for (const n of nomes) {
+      locais.set(n, (locais.get(n) || 0) + 1);
+    }
+    pendente(1);
+    return aberto.then((db) => {
+      if (!db) {
+        return { ok: true };
+      }
+      pedePersistencia();
+      return new Promise((resolve) => {
+        let tr;
+        try {
+          tr = db.transaction('pasta', 'readwrite');
+        } catch (e) {
+          resolve({ erro: e });
+          return;
+        }
+        const s = tr.objectStore('pasta');
+        let conta = 0;
+        s.get(CONTA).onsuccess = (ev) => {
+          conta = (ev.target.result || 0) + 1;
+          if (m.limpa) {
+            s.clear();
+          }
+          for (const [n, d] of m.poe || []) {
+            s.put(d, n);
+          }
+          for (const n of m.tira || []) {
+            s.delete(n);
+          }
+          s.put(conta, CONTA);
+        };
+        tr.oncomplete = () => resolve({ ok: true, conta });
+        tr.onabort = () => resolve({ erro: tr.error });
+      });
+    }).then((r) => {
+      if (m.limpa) {
+        --limpando;
+      }
+      for (const n of nomes) {
+        const k = locais.get(n) - 1;
+        if (k > 0) {
+          locais.set(n, k);
+        } else {
+          locais.delete(n);
+        }
+      }
+      if (r.conta) {
+        const feitos = m.limpa ? new Set([...versao.keys(), ...pasta.keys(), ...nomes]) : nomes;
+        for (const n of feitos) {
+          if (!locais.has(n) && limpando === 0 && !(versao.get(n) > r.conta)) {
+            versao.set(n, r.conta);
+          }
+        }
+        if (canal) {
+          canal.postMessage({ nomes, limpa: !!m.limpa, conta: r.conta });
+        }
+      }
+      let res = true;
+      if (r.erro !== undefined) {
+        res = r.erro && r.erro.name === 'QuotaExceededError' ? 'cheio' : false;
+        if (m.limpa) {
+          relerTudo = true;
+        }
+        for (const n of nomes) {
+          relerDepois.add(n);
+        }
+        for (const [n, d] of m.poe || []) {
+          ouvintes.falhou({ nome: n, dados: d, cheio: res === 'cheio' });
+        }
+        if (!m.poe || m.poe.length === 0) {
+          ouvintes.falhou({ nome: nomes.join(', '), dados: null, cheio: false });
+        }
+      }
+      pendente(-1);
+      return res;
     });
   }
 
@@ -145,52 +280,15 @@ Pagina.banco = (() => {
     canal.onmessage = (ev) => {
       const m = ev.data;
       if (m.limpa) {
-        pasta = new Map();
-        aplicado(m.conta);
-        ouvintes.mudou();
+        rele(null);
         return;
       }
-      leVarios([m.nome]).then((lidos) => {
-        if (lidos.has(m.nome)) {
-          pasta.set(m.nome, lidos.get(m.nome));
-        } else {
-          pasta.delete(m.nome);
-        }
-        aplicado(m.conta);
-        ouvintes.mudou();
-      });
-    };
-  }
-
-  // The whole folder, and the count of changes it holds.
-  function leTudo() {
-    return faz('readonly', (s) => {
-      const todos = new Map();
-      s.openCursor().onsuccess = (ev) => {
-        const c = ev.target.result;
-        if (c) {
-          if (typeof c.key === 'string') {
-            todos.set(c.key, bytes(c.value));
-          } else if (c.key === CONTA) {
-            todos.conta = c.value;
-          }
-          c.continue();
-        }
-      };
-      return { get result() { return todos; } };
-    });
-  }
-
-  function conhece(conta) {
-    visto = conta || 0;
-    for (const c of aplicados) {
-      if (c <= visto) {
-        aplicados.delete(c);
+      // Only what this tab does not hold already.
+      const nomes = (m.nomes || []).filter((n) => !(versao.get(n) >= m.conta));
+      if (nomes.length > 0) {
+        rele(nomes);
       }
-    }
-    while (aplicados.has(visto + 1)) {
-      aplicados.delete(++visto);
-    }
+    };
   }
 
   return {
@@ -200,41 +298,34 @@ Pagina.banco = (() => {
     nomes: () => Array.from(pasta.keys()),
     quantos: () => pasta.size,
     // Changes, to this tab's copy at once and to the shared folder in order.
-    poe(nome, dados) {
-      pasta.set(nome, dados);
-      return faz('readwrite', (s) => { s.put(dados, nome); }, { nome });
-    },
-    remove(nome) {
-      pasta.delete(nome);
-      return faz('readwrite', (s) => { s.delete(nome); }, { nome });
-    },
-    limpa() {
-      pasta = new Map();
-      return faz('readwrite', (s) => { s.clear(); }, { limpa: true });
-    },
-    // The files a run may open, as the folder holds them now: this tab's
-    // copy when it holds every change made, else read again.
+    poe: (nome, dados) => muda({ poe: [[nome, dados]] }),
+    remove: (nome) => muda({ tira: [nome] }),
+    renomeia: (velho, novo) => muda({ poe: [[novo, pasta.get(velho)]], tira: [velho] }),
+    limpa: () => muda({ limpa: true }),
+    // The files a run may open, as the store holds them now (with every
+    // change this tab made before); this tab's copy when there is no store.
     atuais(nomes) {
-      return faz('readonly', (s) => {
-        const r = { result: -2 };
-        s.get(CONTA).onsuccess = (ev) => { r.result = ev.target.result || 0; };
-        return r;
-      }).then((conta) => (conta === null || (conta === visto && visto >= 0) ? daCopia(nomes) : leVarios(nomes)));
-    },
-    // At the page's start: the folder this browser keeps becomes this tab's
-    // copy, unless files were put in it meanwhile; true when it did.
-    carrega() {
-      return leTudo().then((guardados) => {
-        if (!guardados || pasta.size > 0) {
-          return false;
+      return le(nomes).then((lidos) => {
+        if (lidos) {
+          return lidos;
         }
-        conhece(guardados.conta);
-        pasta = guardados;
-        return true;
+        const meus = new Map();
+        for (const n of nomes) {
+          if (pasta.has(n)) {
+            meus.set(n, pasta.get(n));
+          }
+        }
+        return meus;
       });
     },
+    // At the page's start: the folder this browser keeps joins this tab's
+    // copy; false when there is none to read.
+    carrega: () => rele(null),
     ouve(o) {
       Object.assign(ouvintes, o);
+      if (recusou && o.recusado) {
+        o.recusado();
+      }
     },
   };
 })();

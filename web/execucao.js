@@ -43,9 +43,10 @@ Pagina.execucao = (() => {
     const d = descricao(nome);
     const arquivoEntrada = $('entrada').disabled ? '' : $('entrada').value;
     // Only the files the program may open go into its worker, as the
-    // shared folder holds them now (another tab may have changed them).
+    // shared folder holds them now (another tab may have changed them),
+    // once every upload begun is in it.
     const nomes = d.le.concat(d.grava).filter((n, i, t) => t.indexOf(n) === i);
-    const lidos = banco.atuais(arquivoEntrada ? nomes.concat([arquivoEntrada]) : nomes);
+    const lidos = pasta.prontos().then(() => banco.atuais(arquivoEntrada ? nomes.concat([arquivoEntrada]) : nomes));
     const dados = lidos.then((m) => nomes.filter((n) => m.has(n)).map((n) => ({ nome: n, dados: m.get(n) })));
     nomeExecucao = nome;
     saida = [];
@@ -64,7 +65,7 @@ Pagina.execucao = (() => {
         }
         terminal.escreve(bytes);
       },
-      aoTerminar: (res) => terminou(nome, res, dadosLidos),
+      aoTerminar: (res) => terminou(nome, res, dadosLidos, arquivoEntrada),
     });
     atual.execucao = ex;
     if (arquivoEntrada) {
@@ -78,7 +79,7 @@ Pagina.execucao = (() => {
     foca();
   }
 
-  function terminou(nome, res, dados) {
+  function terminou(nome, res, dados, arquivoEntrada) {
     atual.execucao = null;
     // The status changes once the terminal shows all the program wrote:
     // written, then drawn (xterm.js draws at the next frame).
@@ -98,16 +99,28 @@ Pagina.execucao = (() => {
     } else if (res.erro) {
       diz(`${nome} falhou: ${res.erro}`);
     } else {
-      const mudou = guardaResultado(dados, res.arquivos);
       let texto = nome + (res.status === 0 ? ' terminou' : ' terminou com erro');
-      if (mudou.gravados.length > 0) {
-        texto += `; gravou ${mudou.gravados.join(', ')}`;
+      if (arquivoEntrada) {
+        texto += ` (respostas de ${arquivoEntrada})`;
       }
-      if (mudou.apagados.length > 0) {
-        texto += `; apagou ${mudou.apagados.join(', ')}`;
-      }
-      diz(texto);
-      quaseNomes(descricao(nome).le, dados);
+      // Said once the folder holds it: a file the browser had no room for
+      // was not written.
+      guardaResultado(dados, res.arquivos).then((mudou) => {
+        if (mudou.gravados.length > 0) {
+          texto += `; gravou ${mudou.gravados.join(', ')}`;
+        }
+        if (mudou.semEspaco.length > 0) {
+          texto += `; Sem espaço para gravar ${mudou.semEspaco.join(', ')}`;
+        }
+        if (mudou.falhos.length > 0) {
+          texto += `; não guardou ${mudou.falhos.join(', ')}`;
+        }
+        if (mudou.apagados.length > 0) {
+          texto += `; apagou ${mudou.apagados.join(', ')}`;
+        }
+        diz(texto);
+        quaseNomes(descricao(nome).le, dados);
+      });
     }
     atualizaBotoes();
   }
@@ -116,28 +129,34 @@ Pagina.execucao = (() => {
   // untouched, and those it was not given, are not written back, so no copy
   // taken at the start overwrites what another tab did meanwhile.
   function guardaResultado(dados, arquivos) {
-    const gravados = [];
-    const apagados = [];
+    const r = { gravados: [], semEspaco: [], falhos: [], apagados: [] };
+    const feitos = [];
     const deixados = new Set();
     for (const a of arquivos) {
       deixados.add(a.nome);
       if (!a.mesmo && !a.nome.includes('/')) {
-        banco.poe(a.nome, a.dados);
-        gravados.push(a.nome);
+        feitos.push(banco.poe(a.nome, a.dados).then((ok) => {
+          r[ok === true ? 'gravados' : ok === 'cheio' ? 'semEspaco' : 'falhos'].push(a.nome);
+        }));
       }
     }
     for (const a of dados) {
       if (!deixados.has(a.nome)) {
         banco.remove(a.nome);
-        apagados.push(a.nome);
+        r.apagados.push(a.nome);
       }
     }
     pasta.mostra();
-    return { gravados: gravados.sort(), apagados: apagados.sort() };
+    return Promise.all(feitos).then(() => {
+      for (const k of Object.keys(r)) {
+        r[k].sort();
+      }
+      return r;
+    });
   }
 
-  // A file the program reads is missing, and the folder holds one whose name
-  // differs only in case or by an added .txt: the page names both.
+  // A file the program reads is missing, and the folder holds one by a name
+  // near it (as the console names it): the page names both.
   function quaseNomes(le, dadosRun) {
     const nomes = dadosRun.map((a) => a.nome);
     const partes = [];
@@ -145,12 +164,9 @@ Pagina.execucao = (() => {
       if (nomes.includes(certo) || banco.tem(certo)) {
         continue;
       }
-      const baixo = certo.toLowerCase();
-      for (const outro of banco.nomes()) {
-        const o = outro.toLowerCase();
-        if (o === baixo || o === `${baixo}.txt`) {
-          partes.push({ certo, outro });
-        }
+      const outro = pasta.quaseNome(certo, banco.nomes());
+      if (outro) {
+        partes.push({ certo, outro });
       }
     }
     if (partes.length === 0) {
@@ -160,10 +176,7 @@ Pagina.execucao = (() => {
     el.textContent = '';
     for (const p of partes) {
       const t = document.createElement('p');
-      const como = p.outro.toLowerCase() === p.certo.toLowerCase()
-        ? 'só em maiúsculas e minúsculas' : 'por um .txt a mais';
-      t.textContent = `O programa procura ${p.certo}, que não está na pasta; a pasta tem ${p.outro}`
-        + ` (os nomes diferem ${como}). `;
+      t.textContent = `O programa procura ${p.certo}, que não está na pasta; a pasta tem ${p.outro}. `;
       t.appendChild(botao(`Renomear ${p.outro}`, `Renomear ${p.outro} para ${p.certo}`, () => {
         pasta.renomeia(p.outro, p.certo);
         pasta.aviso(`${p.outro} agora se chama ${p.certo}.`);

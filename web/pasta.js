@@ -1,6 +1,7 @@
 // The working folder as the page shows it: its list of files, each with
-// Baixar, Ver, Renomear and Apagar; files sent, dropped or loaded from the
-// samples; Limpar pasta; and the folder's messages (#aviso). The files
+// Baixar, Ver, Renomear and Apagar; files sent, dropped anywhere on the page
+// or loaded from the samples; Limpar pasta; and the folder's messages
+// (#aviso, and #sem-guarda when the browser keeps no folder). The files
 // themselves are kept by Pagina.banco.
 Pagina.pasta = (() => {
   'use strict';
@@ -12,10 +13,110 @@ Pagina.pasta = (() => {
   // Ver shows no more than this at once: a whole survey would freeze the tab.
   const LIMITE_VISOR = 64 * 1024;
 
+  // Names of the folder: those a console's folder could hold, that read as
+  // what they are. Blanks at the ends go; a separator, a control character
+  // or one that shows nothing (zero width, bidirectional, blanks other than
+  // the space) is refused, named by its code; at most 255 bytes of UTF-8,
+  // as most file systems allow.
+  const LIMITE_NOME = 255;
+  const CONTROLE = /\p{Cc}/u;
+  const INVISIVEL = /[\p{Cf}\p{Cs}\p{Zl}\p{Zp}\u00a0\u1680\u2000-\u200a\u202f\u205f\u3000\u115f\u1160\u3164\uffa0\u2800]/u;
+  const ESTRANHO = new RegExp(`${CONTROLE.source}|${INVISIVEL.source}`, 'gu');
+
+  const codigo = (c) => `U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
+
+  // A name as the page writes it in a message: what shows nothing by its code.
+  function mostraNome(nome) {
+    const n = nome.replace(ESTRANHO, (c) => `[${codigo(c)}]`);
+    return Array.from(n).length > 60 ? `${Array.from(n).slice(0, 60).join('')}…` : n;
+  }
+
+  // { nome } with the blanks at its ends gone, or { erro } saying why not.
+  function confereNome(bruto) {
+    const nome = bruto.trim();
+    const c = nome.match(ESTRANHO);
+    let erro = '';
+    if (nome === '') {
+      erro = 'O nome está vazio.';
+    } else if (nome === '.' || nome === '..') {
+      erro = 'O nome não pode ser . nem ..';
+    } else if (/[\/\\]/.test(nome)) {
+      erro = 'Um nome de arquivo, sem / nem \\.';
+    } else if (c) {
+      erro = `O nome tem ${CONTROLE.test(c[0]) ? 'um caractere de controle' : 'um caractere que não aparece'}`
+        + ` (${codigo(c[0])}).`;
+    } else if (new TextEncoder().encode(nome).length > LIMITE_NOME) {
+      erro = `O nome é longo demais (o limite é de ${LIMITE_NOME} bytes).`;
+    }
+    return erro ? { erro } : { nome };
+  }
+
+  // As the console's rule, byte for byte: the name, ignoring ASCII case,
+  // or with .txt added or taken away, or the stem with " (N).txt".
+  const minusculas = (s) => s.replace(/[A-Z]/g, (c) => c.toLowerCase());
+  function antesEmBytes(a, b) {
+    const x = new TextEncoder().encode(a);
+    const y = new TextEncoder().encode(b);
+    for (let i = 0; i < Math.min(x.length, y.length); ++i) {
+      if (x[i] !== y[i]) {
+        return x[i] - y[i];
+      }
+    }
+    return x.length - y.length;
+  }
+  function quaseNome(certo, nomes) {
+    const baixo = minusculas(certo);
+    const tronco = baixo.endsWith('.txt') ? baixo.slice(0, -4) : baixo;
+    const proximos = nomes.filter((outro) => {
+      const o = minusculas(outro);
+      if (outro === certo) {
+        return false;
+      }
+      if (o === baixo || o === `${baixo}.txt` || (baixo.endsWith('.txt') && o === tronco)) {
+        return true;
+      }
+      const m = o.startsWith(`${tronco} (`) && o.endsWith(').txt') ? o.slice(tronco.length + 2, -5) : '';
+      return /^[0-9]+$/.test(m);
+    });
+    return proximos.sort(antesEmBytes)[0] || '';
+  }
+
+  // Uploads being read: a run waits for them, a closing tab asks first.
+  let lendo = 0;
+  let chegada = Promise.resolve();
+  let gravando = false;
+  function mostraGuardando() {
+    $('guardando').hidden = !(gravando || lendo > 0);
+  }
+  window.addEventListener('beforeunload', (ev) => {
+    if (gravando || lendo > 0) {
+      ev.preventDefault();
+      ev.returnValue = '';
+    }
+  });
+
+  // Files the store did not take, named together until the next message.
+  let naoGuardados = [];
   banco.ouve({
     mudou: mostra,
-    guardando: (sim) => { $('guardando').hidden = !sim; },
-    falhou: () => aviso('O navegador não guardou a pasta; ela se perde ao recarregar a página.'),
+    guardando: (sim) => { gravando = sim; mostraGuardando(); },
+    falhou: (f) => {
+      naoGuardados = naoGuardados.filter((x) => x.nome !== f.nome).concat([f]);
+      const nomes = naoGuardados.map((x) => x.nome).join(', ');
+      const varios = naoGuardados.length > 1;
+      const cheio = naoGuardados.some((x) => x.cheio);
+      escreveAviso((cheio ? `Sem espaço neste navegador para ${nomes}: não ficou na pasta.`
+        : `O navegador não guardou ${nomes}: a pasta ficou como estava.`)
+        + (naoGuardados.some((x) => x.dados) ? ` Baixe ${varios ? 'os arquivos' : 'o arquivo'} agora se precisar.` : '')
+        + (cheio ? ' Para abrir espaço, apague da pasta o que não usa mais (baixe antes o que quiser manter)'
+          + ' ou use os programas no computador.' : ''),
+      naoGuardados.filter((x) => x.dados).map((x) => botao('Baixar', `Baixar o que não ficou: ${x.nome}`,
+        () => baixa(x.nome, new Blob([x.dados])))));
+    },
+    recusado: () => {
+      $('sem-guarda').textContent = 'Este navegador não guarda a pasta: baixe os arquivos que quiser'
+        + ' manter antes de fechar a página.';
+    },
   });
 
   function tamanho(n) {
@@ -30,8 +131,10 @@ Pagina.pasta = (() => {
 
   function mostra() {
     const lista = $('arquivos');
-    const focado = document.activeElement && lista.contains(document.activeElement)
-      ? document.activeElement.getAttribute('aria-label') : null;
+    const ativo = document.activeElement;
+    const focado = ativo && lista.contains(ativo) ? ativo.getAttribute('aria-label') : null;
+    const linha = focado ? Array.from(lista.children).indexOf(ativo.closest('li')) : -1;
+    const coluna = focado ? Array.from(ativo.closest('li').querySelectorAll('button')).indexOf(ativo) : -1;
     lista.textContent = '';
     for (const nome of banco.nomes().sort()) {
       const li = document.createElement('li');
@@ -49,10 +152,13 @@ Pagina.pasta = (() => {
       lista.appendChild(li);
     }
     $('pasta-vazia').hidden = banco.quantos() > 0;
-    // A list redrawn under the keyboard's focus keeps it on the same button.
+    // A list redrawn under the keyboard's focus keeps it on the same
+    // button, or on the same button of the row now in its place.
     if (focado) {
       const b = Array.from(lista.querySelectorAll('button')).find((x) => x.getAttribute('aria-label') === focado);
-      (b || $('titulo-pasta')).focus();
+      const linhas = lista.children;
+      const outra = linhas.length > 0 ? linhas[Math.min(linha, linhas.length - 1)].querySelectorAll('button')[coluna] : null;
+      (b || outra || $('enviar')).focus();
     }
     Pagina.execucao.mostraEntradas();
   }
@@ -105,8 +211,18 @@ Pagina.pasta = (() => {
     }
     const tipo = utf16(bytes);
     const fim = corte(bytes, LIMITE_VISOR, tipo);
-    const texto = new TextDecoder(tipo || 'utf-8').decode(bytes.subarray(0, fim));
     const notas = [];
+    let texto;
+    try {
+      texto = new TextDecoder(tipo || 'utf-8', { fatal: true }).decode(bytes.subarray(0, fim));
+    } catch (e) {
+      // Not UTF-8: most likely Windows-1252, as Windows' older editors save.
+      texto = new TextDecoder(tipo || 'windows-1252').decode(bytes.subarray(0, fim));
+      if (!tipo) {
+        notas.push('Este arquivo não está em UTF-8 (parece Windows-1252, de um editor antigo): mostrado aqui'
+          + ' como Windows-1252, mas os programas leem os acentos trocados. Salve-o como UTF-8.');
+      }
+    }
     if (tipo) {
       notas.push(`Este arquivo está em ${tipo === 'utf-16le' ? 'UTF-16 LE' : 'UTF-16 BE'}`
         + ', não em UTF-8 nem em ASCII: os programas não o leem como texto. Salve-o como UTF-8.');
@@ -123,6 +239,11 @@ Pagina.pasta = (() => {
 
   // A message of the folder, with buttons when it offers a way back.
   function aviso(texto, botoes) {
+    naoGuardados = [];
+    escreveAviso(texto, botoes);
+  }
+
+  function escreveAviso(texto, botoes) {
     const el = $('aviso');
     el.textContent = '';
     if (!texto) {
@@ -146,20 +267,38 @@ Pagina.pasta = (() => {
       }
     };
     $('pergunta').showModal();
+    // What cannot be undone starts on the button that cancels.
+    $('pergunta').querySelector('button[value="nao"]').focus();
   }
 
+  // Deleted at once, with a way back; the focus stays in the list.
   function apaga(nome) {
+    const dados = banco.dados(nome);
+    if (!dados) {
+      return;
+    }
     banco.remove(nome);
+    const desfaz = botao('Desfazer', 'Desfazer', () => {
+      banco.poe(nome, dados);
+      mostra();
+      aviso(`Voltou ${nome}.`);
+      const b = $('arquivos').querySelector(`button[aria-label="Apagar ${CSS.escape(nome)}"]`);
+      if (b) {
+        b.focus();
+      }
+    });
+    aviso(`Apagou ${nome}.`, [desfaz]);
     mostra();
+    if (banco.quantos() === 0) {
+      desfaz.focus();
+    }
   }
 
   function renomeia(velho, novo) {
-    const dados = banco.dados(velho);
-    if (!dados || velho === novo) {
+    if (!banco.tem(velho) || velho === novo) {
       return;
     }
-    banco.poe(novo, dados);
-    banco.remove(velho);
+    banco.renomeia(velho, novo);
     mostra();
   }
 
@@ -175,7 +314,7 @@ Pagina.pasta = (() => {
     d.returnValue = '';
     d.onclose = () => {
       if (d.returnValue === 'sim') {
-        renomeia(nome, $('novo-nome').value);
+        renomeia(nome, confereNome($('novo-nome').value).nome);
       }
     };
     d.showModal();
@@ -183,15 +322,13 @@ Pagina.pasta = (() => {
   }
 
   $('form-renomear').addEventListener('submit', (ev) => {
-    const novo = $('novo-nome').value;
     const velho = renomeando;
     if (ev.submitter && ev.submitter.value !== 'sim') {
       return;
     }
-    let erro = '';
-    if (novo === '' || novo === '.' || novo === '..' || /[\/\\\x00-\x1f]/.test(novo)) {
-      erro = 'Um nome de arquivo, sem / nem \\.';
-    } else if (novo !== velho && banco.tem(novo)) {
+    const { nome: novo, erro: invalido } = confereNome($('novo-nome').value);
+    let erro = invalido || '';
+    if (!erro && novo !== velho && banco.tem(novo)) {
       erro = `A pasta já tem um arquivo ${novo}.`;
     }
     if (erro) {
@@ -231,21 +368,40 @@ Pagina.pasta = (() => {
   // it): the run has its own copy of what it may open, and writes back only
   // what it wrote.
   function recebe(arquivos) {
-    const recusados = [];
+    const grandes = [];
+    const nomesRuins = [];
     const novos = [];
     const lidos = Array.from(arquivos).map((f) => {
-      if (f.size > LIMITE_ARQUIVO) {
-        recusados.push(f.name);
+      const n = confereNome(f.name);
+      if (n.erro) {
+        nomesRuins.push(`${mostraNome(f.name)}: ${n.erro}`);
         return Promise.resolve();
       }
-      return f.arrayBuffer().then((b) => { novos.push({ nome: f.name, dados: new Uint8Array(b) }); },
-        () => { recusados.push(f.name); });
+      if (f.size > LIMITE_ARQUIVO) {
+        grandes.push(n.nome);
+        return Promise.resolve();
+      }
+      return f.arrayBuffer().then((b) => { novos.push({ nome: n.nome, dados: new Uint8Array(b) }); },
+        () => { grandes.push(n.nome); });
     });
-    Promise.all(lidos).then(() => {
-      guarda(novos, recusados.length === 0 ? '' : recusados.join(', ')
-        + ': grande demais para a página (o limite é de 128 MB por arquivo) ou ilegível;'
-        + ' não foi enviado. Use os programas no computador para arquivos assim.');
+    ++lendo;
+    mostraGuardando();
+    const feito = Promise.all(lidos).then(() => {
+      const textos = [];
+      if (grandes.length > 0) {
+        textos.push(`${grandes.join(', ')}: grande demais para a página (o limite é de 128 MB por arquivo)`
+          + ' ou ilegível; não foi enviado. Use os programas no computador para arquivos assim.');
+      }
+      if (nomesRuins.length > 0) {
+        textos.push(`Não ${nomesRuins.length > 1 ? 'foram enviados' : 'foi enviado'}, pelo nome: ${nomesRuins.join(' ')}`
+          + ' Renomeie no computador e envie de novo.');
+      }
+      guarda(novos.sort((a, b) => antesEmBytes(a.nome, b.nome)), textos.join(' '));
+    }).finally(() => {
+      --lendo;
+      mostraGuardando();
     });
+    chegada = Promise.all([chegada, feito]);
   }
 
   $('enviar').addEventListener('change', () => {
@@ -253,17 +409,32 @@ Pagina.pasta = (() => {
     $('enviar').value = '';
   });
 
+  // Files dropped anywhere on the page join the folder (a browser would
+  // otherwise open the file in place of the page); a text dragged is left
+  // to the box it is dropped in.
   const zona = $('pasta');
-  zona.addEventListener('dragover', (ev) => {
-    ev.preventDefault();
-    zona.classList.add('arrastando');
-  });
-  zona.addEventListener('dragleave', () => zona.classList.remove('arrastando'));
-  zona.addEventListener('drop', (ev) => {
-    ev.preventDefault();
+  const soArquivos = (ev) => !!ev.dataTransfer && Array.from(ev.dataTransfer.types || []).includes('Files');
+  for (const tipo of ['dragenter', 'dragover']) {
+    window.addEventListener(tipo, (ev) => {
+      if (soArquivos(ev)) {
+        ev.preventDefault();
+        ev.dataTransfer.dropEffect = 'copy';
+        zona.classList.add('arrastando');
+      }
+    }, true);
+  }
+  window.addEventListener('dragleave', (ev) => {
+    if (!ev.relatedTarget) {
+      zona.classList.remove('arrastando');
+    }
+  }, true);
+  window.addEventListener('drop', (ev) => {
     zona.classList.remove('arrastando');
-    recebe(ev.dataTransfer.files);
-  });
+    if (soArquivos(ev)) {
+      ev.preventDefault();
+      recebe(ev.dataTransfer.files);
+    }
+  }, true);
 
   $('exemplos').addEventListener('click', () => {
     guarda(Object.keys(Programas.exemplos).map((nome) => {
@@ -273,7 +444,8 @@ Pagina.pasta = (() => {
         dados[i] = bin.charCodeAt(i);
       }
       return { nome, dados };
-    }));
+    }), 'Os exemplos estão na pasta. Um programa que pergunta responde com o seu exemplo,'
+      + ' escolhido em Entrada; para digitar no terminal, escolha “digitada no terminal”.');
   });
 
   $('limpar').addEventListener('click', () => {
@@ -289,5 +461,12 @@ Pagina.pasta = (() => {
     });
   });
 
-  return { mostra, aviso, renomeia };
+  return {
+    mostra,
+    aviso,
+    renomeia,
+    quaseNome,
+    // Resolves once every upload begun is in the folder.
+    prontos: () => chegada,
+  };
 })();
