@@ -11,7 +11,7 @@ export function carregaPlaywright(build) {
   return exige('playwright-core');
 }
 
-function achaChromium() {
+export function achaChromium() {
   if (process.env.CHROMIUM) {
     return process.env.CHROMIUM;
   }
@@ -26,14 +26,12 @@ function achaChromium() {
 }
 
 // No network beyond the machine, so Chromium's own connections stay off.
+export const argumentosChromium = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
 export async function abreNavegador(build) {
   const { chromium } = carregaPlaywright(build);
-  return chromium.launch({
-    executablePath: achaChromium(),
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  return chromium.launch({ executablePath: achaChromium(), headless: true, args: argumentosChromium });
 }
 
 export function enderecoArquivo(build) {
