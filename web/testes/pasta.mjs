@@ -389,3 +389,162 @@ test('Executar logo depois de escolher um arquivo roda com ele', async () => {
   semErros(pag);
   await ctx.close();
 });
+
+// What has the focus: its accessible name, and whether it is in the list.
+async function foco(pag) {
+  return pag.evaluate(() => {
+    const e = document.activeElement;
+    return { nome: e.getAttribute('aria-label') || e.textContent.trim(), naLista: !!e.closest('#arquivos') };
+  });
+}
+
+test('Apagar tem Desfazer e deixa o foco na lista; Limpar pasta começa em Cancelar', async () => {
+  const ctx = await contexto();
+  const pag = await aba(ctx);
+  const bytes = Buffer.from([0x4a, 0x6f, 0x73, 0xc3, 0xa9, 0x0d, 0x0a, 0x00, 0xff]);
+  await envia(pag, [{ name: 'a.txt', buffer: 'a' }, { name: 'b.txt', buffer: bytes }, { name: 'c.txt', buffer: 'c' }]);
+  await pag.getByRole('button', { name: 'Apagar c.txt' }).waitFor();
+  await pag.getByRole('button', { name: 'Apagar b.txt' }).focus();
+  await pag.keyboard.press('Enter');
+  await pag.getByRole('button', { name: 'Ver b.txt' }).waitFor({ state: 'detached' });
+  assert.deepEqual(await foco(pag), { nome: 'Apagar c.txt', naLista: true });
+  await (await alerta(pag, 'Apagou b.txt')).getByRole('button', { name: 'Desfazer' }).click();
+  await pag.getByRole('button', { name: 'Ver b.txt' }).waitFor();
+  assert.deepEqual(await baixa(pag, 'Baixar b.txt'), bytes);
+  await guardada(pag);
+  assert.deepEqual(Buffer.from(await noBanco(pag, 'b.txt')), bytes);
+
+  // The last row deleted: the focus goes to the row before.
+  await pag.getByRole('button', { name: 'Apagar c.txt' }).focus();
+  await pag.keyboard.press('Enter');
+  await pag.getByRole('button', { name: 'Ver c.txt' }).waitFor({ state: 'detached' });
+  assert.deepEqual(await foco(pag), { nome: 'Apagar b.txt', naLista: true });
+
+  // Limpar pasta: Enter at once cancels.
+  await pag.getByRole('button', { name: 'Limpar pasta' }).click();
+  await pag.getByRole('dialog').waitFor();
+  assert.equal((await foco(pag)).nome, 'Cancelar');
+  await pag.keyboard.press('Enter');
+  await pag.getByRole('dialog').waitFor({ state: 'hidden' });
+  assert.deepEqual(await nomes(pag), ['a.txt', 'b.txt']);
+  semErros(pag);
+  await ctx.close();
+});
+
+test('um nome só: o envio e Renomear recusam os mesmos nomes, e tiram os brancos das pontas', async (t) => {
+  const ctx = await contexto();
+  const pag = await aba(ctx);
+  const ruins = ['a/b.txt', 'a\\b.txt', '..', '.', 'x\u0000.txt', 'x\n.txt', 'x\u001b[31m.txt', 'a'.repeat(300),
+    'pesquisa\u200b.txt', '\u202epesquisa.txt', 'pesquisa\u2066.txt', 'pesquisa\u00a0.txt', 'pesquisa\u2060.txt'];
+  await t.test('enviar', async () => {
+    await envia(pag, ruins.map((n) => ({ name: n, buffer: '1\n' })).concat([{ name: '  pesquisa.txt ', buffer: '2\n' }]));
+    const aviso = await (await alerta(pag, 'pelo nome')).innerText();
+    await pag.getByRole('button', { name: 'Ver pesquisa.txt', exact: true }).waitFor();
+    assert.deepEqual(await nomes(pag), ['pesquisa.txt']);
+    for (const c of ['U+0000', 'U+000A', 'U+001B', 'U+200B', 'U+202E', 'U+2066', 'U+00A0', 'U+2060', '255 bytes', '/ nem \\']) {
+      assert.ok(aviso.includes(c), `${c}: ${aviso}`);
+    }
+    assert.doesNotMatch(aviso, /[\u0000-\u0008\u000b-\u001f\u200b\u202e\u2066\u2060]/u);
+  });
+  await t.test('Renomear', async () => {
+    // A line end is no text a box can hold.
+    for (const n of ruins.filter((x) => !x.includes('\n'))) {
+      await pag.getByRole('button', { name: 'Renomear pesquisa.txt' }).click();
+      await pag.getByLabel('Novo nome').fill(n);
+      await pag.keyboard.press('Enter');
+      const erro = await pag.locator('#renomear-erro').innerText();
+      assert.notEqual(erro, '', JSON.stringify(n));
+      await pag.getByRole('dialog').getByRole('button', { name: 'Cancelar' }).click();
+    }
+    await pag.getByRole('button', { name: 'Renomear pesquisa.txt' }).click();
+    await pag.getByLabel('Novo nome').fill(' dados.txt  ');
+    await pag.keyboard.press('Enter');
+    await pag.getByRole('button', { name: 'Ver dados.txt', exact: true }).waitFor();
+    assert.deepEqual(await nomes(pag), ['dados.txt']);
+  });
+  semErros(pag);
+  await ctx.close();
+});
+
+test('nomes próximos: Renomear oferecido como o console os acha, o primeiro em ordem de bytes', async () => {
+  const ctx = await contexto();
+  const pag = await aba(ctx);
+  const p = pesquisa(2);
+  const casos = [
+    [['pesquisa (1).txt'], 'pesquisa (1).txt'],
+    [['pesquisa'], 'pesquisa'],
+    [['pesquisa.txt.txt'], 'pesquisa.txt.txt'],
+    [['PESQUISA.TXT'], 'PESQUISA.TXT'],
+    [['pesquisa (12).txt', 'Pesquisa.txt', 'pesquisa (x).txt'], 'Pesquisa.txt'],
+    [['pesquisa (12).txt', 'pesquisa.txt.txt'], 'pesquisa (12).txt'],
+  ];
+  for (const [arquivos, oferecido] of casos) {
+    await envia(pag, arquivos.map((n) => ({ name: n, buffer: p.entrada })));
+    await pag.getByRole('button', { name: `Ver ${arquivos[arquivos.length - 1]}`, exact: true }).waitFor();
+    await executa(pag, 'obesos');
+    await esperaEstado(pag, 'obesos terminou com erro');
+    const a = await alerta(pag, 'O programa procura pesquisa.txt');
+    assert.match(await a.innerText(), new RegExp(`a pasta tem ${oferecido.replace(/[()]/g, '\\$&')}\\.`));
+    assert.equal(await a.getByRole('button').count(), 1, oferecido);
+    await a.getByRole('button', { name: `Renomear ${oferecido} para pesquisa.txt` }).click();
+    await pag.getByRole('button', { name: 'Ver pesquisa.txt', exact: true }).waitFor();
+    await executa(pag, 'obesos');
+    await esperaEstado(pag, 'obesos terminou; gravou homens.txt');
+    assert.equal((await baixa(pag, 'Baixar homens.txt')).toString(), p.homens);
+    await pag.getByRole('button', { name: 'Limpar pasta' }).click();
+    await pag.getByRole('dialog').getByRole('button', { name: 'Apagar tudo' }).click();
+    await pag.getByText('A pasta está vazia.').waitFor();
+  }
+  semErros(pag);
+  await ctx.close();
+});
+
+test('Carregar exemplos diz que um diálogo responde com seu exemplo; Ver diz que um arquivo não está em UTF-8', async () => {
+  const ctx = await contexto();
+  const pag = await aba(ctx);
+  await pag.getByRole('button', { name: 'Carregar exemplos' }).click();
+  assert.match(await (await alerta(pag, 'exemplos')).innerText(), /Entrada/);
+  await pag.getByLabel('Programa', { exact: true }).selectOption('cadastro');
+  assert.equal(await pag.getByLabel('Entrada', { exact: true }).inputValue(), 'cadastro.txt');
+  await pag.getByRole('button', { name: 'Executar', exact: true }).click();
+  const estado = await esperaEstado(pag, 'cadastro terminou');
+  assert.match(estado, /cadastro\.txt/);
+  assert.equal((await baixa(pag, 'Baixar RH.txt')).toString(),
+    fs.readFileSync(path.join(fonte, 'tests', 'cadastro', 'amostra', 'depois', 'RH.txt'), 'utf8'));
+
+  await envia(pag, [{ name: 'ansi.txt', buffer: Buffer.from('Jos\xe9 Sim\xe3o\n', 'latin1') }]);
+  await pag.getByRole('button', { name: 'Ver ansi.txt' }).click();
+  assert.match(await pag.locator('#visor-nota').innerText(), /não está em UTF-8/);
+  assert.equal(await pag.getByRole('dialog').locator('pre').innerText(), 'José Simão\n');
+  await pag.getByRole('button', { name: 'Fechar' }).click();
+  await pag.getByRole('button', { name: 'Ver dados.txt' }).click();
+  assert.equal(await pag.locator('#visor-nota').innerText(), '');
+  await pag.getByRole('button', { name: 'Fechar' }).click();
+  semErros(pag);
+  await ctx.close();
+});
+
+test('um arquivo solto em qualquer parte da página entra na pasta', async () => {
+  const ctx = await contexto();
+  const pag = await aba(ctx);
+  const cdp = await ctx.newCDPSession(pag);
+  const arquivo = path.join(tmp, 'solto.txt');
+  fs.writeFileSync(arquivo, '4\n0,01\n');
+  // A drag from the system's file manager, over the terminal and the heading.
+  for (const [onde, nome] of [['#terminal', 'solto.txt'], ['header', 'solto.txt']]) {
+    await pag.locator(onde).scrollIntoViewIfNeeded();
+    const caixa = await pag.locator(onde).boundingBox();
+    const x = caixa.x + caixa.width / 2;
+    const y = caixa.y + caixa.height / 2;
+    const data = { items: [], files: [arquivo], dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await cdp.send('Input.dispatchDragEvent', { type, x, y, data });
+    }
+    await pag.getByRole('button', { name: `Ver ${nome}` }).waitFor({ timeout: ESPERA });
+    await pag.getByRole('button', { name: `Apagar ${nome}` }).click();
+    await pag.getByText('A pasta está vazia.').waitFor();
+  }
+  assert.equal(pag.url(), endereco);
+  semErros(pag);
+  await ctx.close();
+});
