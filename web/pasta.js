@@ -105,7 +105,7 @@ Pagina.pasta = (() => {
       const nomes = naoGuardados.map((x) => x.nome).join(', ');
       const varios = naoGuardados.length > 1;
       const cheio = naoGuardados.some((x) => x.cheio);
-      escreveAviso((cheio ? `Sem espaço neste navegador para ${nomes}: não ficou na pasta.`
+      escreveAviso((cheio ? `Sem espaço neste navegador para ${nomes}: não ${varios ? 'ficaram' : 'ficou'} na pasta.`
         : `O navegador não guardou ${nomes}: a pasta ficou como estava.`)
         + (naoGuardados.some((x) => x.dados) ? ` Baixe ${varios ? 'os arquivos' : 'o arquivo'} agora se precisar.` : '')
         + (cheio ? ' Para abrir espaço, apague da pasta o que não usa mais (baixe antes o que quiser manter)'

@@ -294,7 +294,6 @@ test('duas abas que enviam o mesmo arquivo ao mesmo tempo acabam com o mais novo
     const pb = pesquisa(i + 20);
     await Promise.all([envia(a, [{ name: 'pesquisa.txt', buffer: pa.entrada }]),
       envia(b, [{ name: 'pesquisa.txt', buffer: pb.entrada }])]);
-    await a.getByRole('alert').filter({ hasText: 'Substituiu' }).or(a.locator('#arquivos li')).first().waitFor();
     await guardada(a);
     await guardada(b);
     const guardado = Buffer.from(await noBanco(a, 'pesquisa.txt')).toString();
