@@ -119,7 +119,9 @@ Pagina.execucao = (() => {
           texto += `; apagou ${mudou.apagados.join(', ')}`;
         }
         diz(texto);
-        quaseNomes(descricao(nome).le, dados);
+        if (vez === execucoes) {
+          quaseNomes(descricao(nome).le, dados);
+        }
       });
     }
     atualizaBotoes();
