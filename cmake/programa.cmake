@@ -1,3 +1,20 @@
+# A program's facts, read from its programa.json, and what the configure
+# makes of them and checks against them. Included by the top CMakeLists.txt.
+include("${CMAKE_CURRENT_LIST_DIR}/textos.cmake")
+
+# le_fonte(<file> <out>): the text of <file> (a path in the project), which
+# the configure is run again for when it changes; it fails when the file is
+# missing.
+function(le_fonte nome saida)
+  set(arquivo "${PROJECT_SOURCE_DIR}/${nome}")
+  if(NOT EXISTS "${arquivo}")
+    message(FATAL_ERROR "falta ${nome}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${arquivo}")
+  file(READ "${arquivo}" texto)
+  set(${saida} "${texto}" PARENT_SCOPE)
+endfunction()
+
 # le_programa(<program>): the facts of <program>/programa.json, as
 # <program>_dialogo (ON or OFF), <program>_le and <program>_grava (lists of
 # file names), <program>_entrada (its sample input in examples/, or empty)
@@ -11,15 +28,8 @@
 # key, on a sample that examples/ lacks, on a text that cannot be made
 # ASCII, and on a manual page or a README section that does not name the
 # files it reads and writes.
-include("${CMAKE_CURRENT_LIST_DIR}/textos.cmake")
-
 function(le_programa programa)
-  set(arquivo "${PROJECT_SOURCE_DIR}/${programa}/programa.json")
-  if(NOT EXISTS "${arquivo}")
-    message(FATAL_ERROR "falta ${programa}/programa.json")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${arquivo}")
-  file(READ "${arquivo}" json)
+  le_fonte(${programa}/programa.json json)
   string(JSON dialogo ERROR_VARIABLE erro GET "${json}" dialogo)
   if(erro)
     message(FATAL_ERROR "${programa}/programa.json: ${erro}")
@@ -173,9 +183,7 @@ endfunction()
 # (from its heading "### `NAME`: " to the next heading) names, in
 # backticks, every file it reads and writes.
 function(confere_readme programa arquivos)
-  set(readme "${PROJECT_SOURCE_DIR}/README.md")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${readme}")
-  file(READ "${readme}" texto)
+  le_fonte(README.md texto)
   string(FIND "${texto}" "\n### `${programa}`: " i)
   if(i LESS 0)
     message(FATAL_ERROR "README.md: falta a secao '### `${programa}`: ...' do programa")
@@ -196,12 +204,7 @@ endfunction()
 # writes, in programa.json's order; a program that uses no file has no
 # ARQUIVOS. The page's own text says the rest.
 function(confere_manual programa arquivos)
-  set(pagina "${PROJECT_SOURCE_DIR}/man/${programa}.1")
-  if(NOT EXISTS "${pagina}")
-    message(FATAL_ERROR "falta man/${programa}.1")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${pagina}")
-  file(READ "${pagina}" texto)
+  le_fonte(man/${programa}.1 texto)
   set(citados "")
   set(titulo "\n.SH ARQUIVOS")
   string(FIND "${texto}" "${titulo}\n" i)
