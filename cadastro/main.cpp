@@ -14,14 +14,6 @@
 #include "../comum/mensagem.h"
 #include "../comum/saida.h"
 
-const char AJUDA[] =
-    "Pergunta nome, data de nascimento, idade e salario de tres funcionarios e\n"
-    "os arquiva em RH.txt, um por linha, como em\n"
-    "\"Ana Lima - 01/02/1980 - 44 - 2500.5\". RH.txt so e trocado depois que os\n"
-    "tres foram digitados.\n"
-    "\n"
-    "Le a entrada padrao (o teclado). Grava RH.txt.\n";
-
 struct funcionario {
     char nome[31];
     char dataN[11];
@@ -72,7 +64,7 @@ bool leFuncionario(entrada& e, funcionario& f)
 
 int main(int argc, char* argv[])
 {
-    inicia(argc, argv, AJUDA);
+    inicia(argc, argv);
     saida s{};
     if (!abreSaida("RH.txt", s)) {
         return falha("nao foi possivel gravar RH.txt");

@@ -22,7 +22,6 @@ include(cmake/glob_literal.cmake)
 include(cmake/git.cmake)
 include(cmake/exemplos.cmake)
 include(cmake/epoca.cmake)
-include(cmake/textos.cmake)
 
 lista_exemplos(exemplos)
 

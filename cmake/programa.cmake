@@ -1,20 +1,35 @@
+# A program's facts, read from its programa.json, and what the configure
+# makes of them and checks against them. Included by the top CMakeLists.txt.
+include("${CMAKE_CURRENT_LIST_DIR}/textos.cmake")
+
+# le_fonte(<file> <out>): the text of <file> (a path in the project), which
+# the configure is run again for when it changes; it fails when the file is
+# missing.
+function(le_fonte nome saida)
+  set(arquivo "${PROJECT_SOURCE_DIR}/${nome}")
+  if(NOT EXISTS "${arquivo}")
+    message(FATAL_ERROR "falta ${nome}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${arquivo}")
+  file(READ "${arquivo}" texto)
+  set(${saida} "${texto}" PARENT_SCOPE)
+endfunction()
+
 # le_programa(<program>): the facts of <program>/programa.json, as
 # <program>_dialogo (ON or OFF), <program>_le and <program>_grava (lists of
 # file names), <program>_entrada (its sample input in examples/, or empty)
 # and <program>_resumo (a few words on what it does), set in the caller's
 # scope, with what is written from them: <program>_resumo_ascii (the resumo
-# without accents, for the manual page's NOME and the guide's list) and
-# <program>_arquivos (the guide's line on what it reads and writes). The
-# configure fails on a missing file or key, on a sample that examples/
-# lacks, on a --help text (AJUDA in its main.cpp) whose line on files is
-# not the one these facts make, and on a README with no section for it.
+# without accents, for the manual page's NOME and the guide's list),
+# <program>_arquivos (the guide's line on what it reads and writes) and
+# <program>_ajuda (its own --help text as the inside of a C string literal:
+# each paragraph of its explicacao without accents, in lines of at most 76
+# bytes, then its line on files). The configure fails on a missing file or
+# key, on a sample that examples/ lacks, on a text that cannot be made
+# ASCII, and on a manual page or a README section that does not name the
+# files it reads and writes.
 function(le_programa programa)
-  set(arquivo "${PROJECT_SOURCE_DIR}/${programa}/programa.json")
-  if(NOT EXISTS "${arquivo}")
-    message(FATAL_ERROR "falta ${programa}/programa.json")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${arquivo}")
-  file(READ "${arquivo}" json)
+  le_fonte(${programa}/programa.json json)
   string(JSON dialogo ERROR_VARIABLE erro GET "${json}" dialogo)
   if(erro)
     message(FATAL_ERROR "${programa}/programa.json: ${erro}")
@@ -46,12 +61,29 @@ function(le_programa programa)
     endif()
   endforeach()
   sem_acentos("${resumo}" resumoAscii "${programa}/programa.json: resumo")
-  # Its section in the README, for maintainers: the rules it keeps.
-  file(STRINGS "${PROJECT_SOURCE_DIR}/README.md" secao REGEX "^### `${programa}`: ")
-  if(NOT secao)
-    message(FATAL_ERROR "README.md: falta a secao '### `${programa}`: ...' do programa")
+  # The --help text: the page's paragraphs (explicacao), in ASCII and
+  # wrapped for a console, then the line on files. Read one by one: a
+  # paragraph may hold a ';', which a CMake list would split.
+  string(JSON n ERROR_VARIABLE erro LENGTH "${json}" explicacao)
+  if(erro OR n EQUAL 0)
+    message(FATAL_ERROR "${programa}/programa.json: explicacao, uma lista de paragrafos, falta ou esta vazia")
   endif()
-  confere_ajuda(${programa} "${dialogo}" "${le}" "${grava}")
+  set(ajuda "")
+  math(EXPR ultimo "${n} - 1")
+  foreach(i RANGE ${ultimo})
+    string(JSON paragrafo GET "${json}" explicacao ${i})
+    sem_acentos("${paragrafo}" paragrafo "${programa}/programa.json: explicacao")
+    quebra_linhas("${paragrafo}" 76 paragrafo)
+    string(APPEND ajuda "${paragrafo}\n\n")
+  endforeach()
+  linha_de_arquivos("${dialogo}" "${le}" "${grava}" linha)
+  quebra_linhas("${linha}" 76 linha)
+  string(APPEND ajuda "${linha}\n")
+  literal_c("${ajuda}" ajuda)
+  # The files it reads and writes, named where a reader looks for them.
+  set(arquivos ${le} ${grava})
+  confere_readme(${programa} "${arquivos}")
+  confere_manual(${programa} "${arquivos}")
   # The guide's line: "Le pesquisa.txt e grava homens.txt."
   set(guia "o teclado")
   if(le)
@@ -63,6 +95,7 @@ function(le_programa programa)
     string(REPLACE "nao grava nada" "grava ${g}" guia "${guia}")
   endif()
   set(${programa}_resumo_ascii "${resumoAscii}" PARENT_SCOPE)
+  set(${programa}_ajuda "${ajuda}" PARENT_SCOPE)
   set(${programa}_arquivos "${guia}" PARENT_SCOPE)
   set(${programa}_dialogo "${dialogo}" PARENT_SCOPE)
   set(${programa}_le "${le}" PARENT_SCOPE)
@@ -72,8 +105,9 @@ function(le_programa programa)
 endfunction()
 
 # sem_acentos(<text> <out> <where>): the text with its accents taken off
-# (Portuguese letters), for the files written in ASCII; any other byte
-# beyond ASCII fails the configure.
+# (the letters of Portuguese, by this table), for the texts written in
+# ASCII; any other byte beyond ASCII, or a control byte, fails the
+# configure, naming it.
 function(sem_acentos texto saida origem)
   set(com á à â ã é ê í ó ô õ ú ü ç Á À Â Ã É Ê Í Ó Ô Õ Ú Ü Ç)
   set(sem a a a a e e i o o o u u c A A A A E E I O O O U U C)
@@ -83,31 +117,33 @@ function(sem_acentos texto saida origem)
     string(REPLACE "${letra}" "${base}" texto "${texto}")
     math(EXPR i "${i} + 1")
   endforeach()
-  if(NOT texto MATCHES "^[ -~]*$")
-    message(FATAL_ERROR "${origem}: '${texto}' tem um caractere que nao vira ASCII")
+  string(REGEX MATCH "[^ -~]+" resto "${texto}")
+  if(NOT resto STREQUAL "")
+    # The character: its first byte tells how many bytes UTF-8 gives it.
+    string(SUBSTRING "${resto}" 0 1 primeiro)
+    string(HEX "${primeiro}" hex)
+    set(n 1)
+    if(hex MATCHES "^[fF]")
+      set(n 4)
+    elseif(hex MATCHES "^[eE]")
+      set(n 3)
+    elseif(hex MATCHES "^[cdCD]")
+      set(n 2)
+    endif()
+    string(SUBSTRING "${resto}" 0 ${n} caractere)
+    string(HEX "${caractere}" hex)
+    string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
+    string(STRIP "${hex}" hex)
+    string(TOUPPER "${hex}" hex)
+    message(FATAL_ERROR "${origem}: o caractere '${caractere}' (bytes ${hex}) nao vira ASCII, em '${texto}'")
   endif()
   set(${saida} "${texto}" PARENT_SCOPE)
 endfunction()
 
-# confere_ajuda(<program> <dialogue> <reads> <writes>): the --help text, the
-# string AJUDA of its main.cpp, says what it reads and writes as
-# programa.json does, in the line "Le ... Grava ...".
-function(confere_ajuda programa dialogo le grava)
-  file(READ "${PROJECT_SOURCE_DIR}/${programa}/main.cpp" fonte)
-  set(inicio "\nconst char AJUDA[] =\n    \"")
-  string(FIND "${fonte}" "${inicio}" i)
-  if(i LESS 0)
-    message(FATAL_ERROR "${programa}/main.cpp: falta const char AJUDA[] =, um trecho \"...\" por linha")
-  endif()
-  string(LENGTH "${inicio}" n)
-  math(EXPR i "${i} + ${n}")
-  string(SUBSTRING "${fonte}" ${i} -1 ajuda)
-  string(FIND "${ajuda}" "\";\n" fim)
-  string(SUBSTRING "${ajuda}" 0 ${fim} ajuda)
-  # The pieces, one a line, joined; their escapes \\n and \\" read.
-  string(REPLACE "\"\n    \"" "" ajuda "${ajuda}")
-  string(REPLACE "\\n" "\n" ajuda "${ajuda}")
-  string(REPLACE "\\\"" "\"" ajuda "${ajuda}")
+# linha_de_arquivos(<dialogue> <reads> <writes> <out>): --help's line on
+# what the program reads and writes, as in "Le pesquisa.txt (so le). Grava
+# homens.txt.".
+function(linha_de_arquivos dialogo le grava saida)
   set(partes "")
   if(dialogo)
     list(APPEND partes "Le a entrada padrao (o teclado).")
@@ -122,14 +158,71 @@ function(confere_ajuda programa dialogo le grava)
   elseif(NOT le)
     list(APPEND partes "Nao le nem grava arquivos.")
   endif()
-  if(NOT ajuda MATCHES "^[ -~\n]*$")
-    message(FATAL_ERROR "${programa}/main.cpp: AJUDA tem um caractere que nao e ASCII")
-  endif()
   list(JOIN partes " " linha)
-  string(FIND "${ajuda}" "\n\n${linha}\n" i)
+  set(${saida} "${linha}" PARENT_SCOPE)
+endfunction()
+
+# literal_c(<text> <out>): <text> as the inside of a C string literal, for
+# a compile definition: a line end as \n, and as an octal escape each byte
+# that a build tool or the shell may take for its own in a definition
+# (a quote, a backslash, make's # and $, CMake's list separator ;, the
+# Visual Studio projects' %, the shell's ' and `).
+function(literal_c texto saida)
+  string(REPLACE "\\" "\\134" texto "${texto}")
+  string(REPLACE "\n" "\\n" texto "${texto}")
+  foreach(par "\"=042" "#=043" "$=044" "%=045" "'=047" "`=140")
+    string(SUBSTRING "${par}" 0 1 c)
+    string(SUBSTRING "${par}" 2 -1 octal)
+    string(REPLACE "${c}" "\\${octal}" texto "${texto}")
+  endforeach()
+  string(REPLACE ";" "\\073" texto "${texto}")
+  set(${saida} "${texto}" PARENT_SCOPE)
+endfunction()
+
+# confere_readme(<program> <files>): the program's section in the README
+# (from its heading "### `NAME`: " to the next heading) names, in
+# backticks, every file it reads and writes.
+function(confere_readme programa arquivos)
+  le_fonte(README.md texto)
+  string(FIND "${texto}" "\n### `${programa}`: " i)
   if(i LESS 0)
-    message(FATAL_ERROR "${programa}/main.cpp: AJUDA nao diz '${linha}' (de programa.json) "
-      "numa linha sua, depois de uma linha em branco")
+    message(FATAL_ERROR "README.md: falta a secao '### `${programa}`: ...' do programa")
+  endif()
+  math(EXPR i "${i} + 1")
+  string(SUBSTRING "${texto}" ${i} -1 secao)
+  string(REGEX REPLACE "\n##+ .*" "" secao "${secao}")
+  foreach(arquivo IN LISTS arquivos)
+    string(FIND "${secao}" "`${arquivo}`" j)
+    if(j LESS 0)
+      message(FATAL_ERROR "README.md: a secao de ${programa} nao cita `${arquivo}` (de programa.json)")
+    endif()
+  endforeach()
+endfunction()
+
+# confere_manual(<program> <files>): the entries of the manual page's
+# ARQUIVOS (".TP" and ".I NAME") are the files it reads and then those it
+# writes, in programa.json's order; a program that uses no file has no
+# ARQUIVOS. The page's own text says the rest.
+function(confere_manual programa arquivos)
+  le_fonte(man/${programa}.1 texto)
+  set(citados "")
+  set(titulo "\n.SH ARQUIVOS")
+  string(FIND "${texto}" "${titulo}\n" i)
+  if(i GREATER_EQUAL 0)
+    string(LENGTH "${titulo}" n)
+    math(EXPR i "${i} + ${n}")
+    string(SUBSTRING "${texto}" ${i} -1 secao)
+    string(REGEX REPLACE "\n\\.SH .*" "" secao "${secao}")
+    string(REGEX MATCHALL "\n\\.TP\n\\.I [^\n]*" entradas "${secao}")
+    foreach(entrada IN LISTS entradas)
+      string(REGEX REPLACE "^\n\\.TP\n\\.I " "" nome "${entrada}")
+      list(APPEND citados "${nome}")
+    endforeach()
+  endif()
+  if(NOT citados STREQUAL arquivos)
+    list(JOIN arquivos ", " a)
+    list(JOIN citados ", " c)
+    message(FATAL_ERROR "man/${programa}.1: ARQUIVOS cita '${c}', e programa.json diz que le e grava '${a}'")
   endif()
 endfunction()
 

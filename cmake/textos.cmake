@@ -1,6 +1,6 @@
 # The text work for the guide and Debian's files: numbers in words, a title's
-# underline, a paragraph wrapped to a width, and the licence as Debian's
-# copyright holds it. Included by cmake/pacotes.cmake.
+# underline, a paragraph wrapped to a width (--help's too), and the licence
+# as Debian's copyright holds it. Included by cmake/programa.cmake.
 
 # por_extenso(<n> <out> <out capitalised>): <n> in Portuguese words (um ...
 # doze; beyond, the digits), and the same with a capital first letter.
@@ -32,23 +32,55 @@ endfunction()
 
 # quebra_linhas(<text> <width> <out>): <text>'s words (split at blanks) in
 # lines of at most <width> bytes, joined by line ends; a longer word has a
-# line of its own.
+# line of its own. A quoted example ("M 10 1,40 60") is one word: a line
+# never splits it. The text is cut as a string, never made a list, so a ';'
+# or a bracket in it stays as it is.
 function(quebra_linhas texto largura saida)
-  string(REPLACE " " ";" palavras "${texto}")
-  set(quebrado "")
-  set(linha "")
-  foreach(palavra IN LISTS palavras)
-    string(LENGTH "${linha} ${palavra}" tamanho)
-    if(linha STREQUAL "")
-      set(linha "${palavra}")
-    elseif(tamanho GREATER largura)
-      string(APPEND quebrado "${linha}\n")
-      set(linha "${palavra}")
-    else()
-      string(APPEND linha " ${palavra}")
+  # The blanks inside quotes become a control byte until the lines are cut.
+  string(ASCII 1 junta)
+  set(protegido "")
+  while(TRUE)
+    string(FIND "${texto}" "\"" i)
+    if(i LESS 0)
+      break()
     endif()
-  endforeach()
-  set(${saida} "${quebrado}${linha}" PARENT_SCOPE)
+    math(EXPR i "${i} + 1")
+    string(SUBSTRING "${texto}" ${i} -1 depois)
+    string(FIND "${depois}" "\"" j)
+    if(j LESS 0)
+      break()
+    endif()
+    math(EXPR j "${i} + ${j} + 1")
+    string(SUBSTRING "${texto}" 0 ${j} trecho)
+    string(SUBSTRING "${texto}" ${j} -1 texto)
+    string(SUBSTRING "${trecho}" ${i} -1 citado)
+    string(SUBSTRING "${trecho}" 0 ${i} antes)
+    string(REPLACE " " "${junta}" citado "${citado}")
+    string(APPEND protegido "${antes}${citado}")
+  endwhile()
+  set(texto "${protegido}${texto}")
+  set(quebrado "")
+  string(LENGTH "${texto}" n)
+  while(n GREATER largura)
+    # The last blank within the width, or one right after it; else the
+    # first blank after the long word.
+    math(EXPR corte "${largura} + 1")
+    string(SUBSTRING "${texto}" 0 ${corte} inicio)
+    string(FIND "${inicio}" " " i REVERSE)
+    if(i LESS_EQUAL 0)
+      string(FIND "${texto}" " " i)
+      if(i LESS 0)
+        break()
+      endif()
+    endif()
+    string(SUBSTRING "${texto}" 0 ${i} linha)
+    math(EXPR i "${i} + 1")
+    string(SUBSTRING "${texto}" ${i} -1 texto)
+    string(APPEND quebrado "${linha}\n")
+    string(LENGTH "${texto}" n)
+  endwhile()
+  string(REPLACE "${junta}" " " quebrado "${quebrado}${texto}")
+  set(${saida} "${quebrado}" PARENT_SCOPE)
 endfunction()
 
 # licenca_debian(<licence file> <out text> <out holders>): the licence's

@@ -8,29 +8,33 @@
 
 #include "console.h"
 
-// Set by the build (CMakeLists.txt), from the target and project(); a
-// compile outside it, as a syntax check, gets these stand-ins.
+// Set by the build (CMakeLists.txt), from the target, project() and the
+// program's programa.json (its explicacao, without accents, and the files
+// it reads and writes: cmake/programa.cmake); a compile outside it, as a
+// syntax check, gets these stand-ins.
 #ifndef PROGRAMA_NOME
 #define PROGRAMA_NOME "programa"
 #endif
 #ifndef PROGRAMA_VERSAO
 #define PROGRAMA_VERSAO "0"
 #endif
+#ifndef PROGRAMA_AJUDA
+#define PROGRAMA_AJUDA "(o texto de programa.json)\n"
+#endif
 
 // The programs take no arguments but one of two options, alone: --help
-// shows the usage line, ajuda (the program's own text: what it does, the
-// files it reads and writes), the options and the exit status; --version
+// shows the usage line, the program's own text (what it does, the files it
+// reads and writes), the options and the exit status; --version
 // shows the name and version. Either ends the program with status 0; any
 // other argument is refused with the usage line and status 2. Nothing is
 // read or written then, and there is no wait for Enter: an option is typed
 // in a console that stays open. With no argument it returns, and on
 // Windows a console opened for the program alone waits for Enter at the end.
-inline void inicia(int argc, char* argv[], const char* ajuda)
+inline void inicia(int argc, char* argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << "uso: " PROGRAMA_NOME " [--help | --version]\n\n"
-                  << ajuda
-                  << "\nOpcoes:\n"
+        std::cout << "uso: " PROGRAMA_NOME " [--help | --version]\n\n" PROGRAMA_AJUDA
+                     "\nOpcoes:\n"
                      "  --help     mostra este texto e termina\n"
                      "  --version  mostra o nome e a versao e termina\n"
                      "\nEstado de saida: 0 quando deu certo; 1 quando nao deu (a mensagem sai\n"

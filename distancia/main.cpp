@@ -11,14 +11,6 @@
 #include "../comum/mensagem.h"
 #include "../comum/saida.h"
 
-const char AJUDA[] =
-    "Pergunta dois pontos (x1, y1, x2, y2), mostra-os de volta e grava em\n"
-    "pontos.txt os dois pontos e a distancia entre eles, como em\n"
-    "\"0,0 - 3,4 - 5\". pontos.txt so e trocado depois que os dois foram\n"
-    "digitados.\n"
-    "\n"
-    "Le a entrada padrao (o teclado). Grava pontos.txt.\n";
-
 struct ponto {
     float x;
     float y;
@@ -50,7 +42,7 @@ bool lePonto(entrada& e, const char* rx, const char* ry, ponto& p)
 
 int main(int argc, char* argv[])
 {
-    inicia(argc, argv, AJUDA);
+    inicia(argc, argv);
     saida s{};
     if (!abreSaida("pontos.txt", s)) {
         return falha("nao foi possivel gravar pontos.txt");

@@ -13,15 +13,6 @@
 #include "../comum/saida.h"
 #include "homens.h"
 
-const char AJUDA[] =
-    "Le a pesquisa pesquisa.txt da pasta de trabalho: uma quantidade e, depois,\n"
-    "essa quantidade de registros de sexo, idade, altura (m) e peso (kg), como\n"
-    "em \"M 10 1.40 60\". Mostra quantas criancas (menores de 13 anos) sao obesas\n"
-    "(indice de massa corporal 30 ou mais) e reescreve homens.txt com o numero\n"
-    "de homens (sexo M) e o registro de cada um.\n"
-    "\n"
-    "Le pesquisa.txt (so le). Grava homens.txt.\n";
-
 struct pessoa {
     char sexo;
     std::int32_t idade;
@@ -64,7 +55,7 @@ std::string erroDeRegistro(const leitor& l, std::int32_t n)
 
 int main(int argc, char* argv[])
 {
-    inicia(argc, argv, AJUDA);
+    inicia(argc, argv);
     std::FILE* arquivo = abreLeitura("pesquisa.txt");
     if (!arquivo) {
         return falha("pesquisa.txt nao existe");

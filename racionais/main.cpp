@@ -8,12 +8,6 @@
 #include "../comum/inicio.h"
 #include "../comum/mensagem.h"
 
-const char AJUDA[] =
-    "Pergunta quatro numeros inteiros, i1 j1 i2 j2, e mostra as fracoes i1/j1 e\n"
-    "i2/j2, a soma, o produto e o quociente delas, sem simplificar.\n"
-    "\n"
-    "Le a entrada padrao (o teclado). Nao le nem grava arquivos.\n";
-
 // 64-bit terms hold every product of two 32-bit integers exactly.
 struct racional {
     std::int64_t p;
@@ -62,7 +56,7 @@ void mostraRacional(const char* rotulo, racional r)
 
 int main(int argc, char* argv[])
 {
-    inicia(argc, argv, AJUDA);
+    inicia(argc, argv);
     entrada e = abreEntrada(false);
     std::int32_t i1 = 0, j1 = 0, i2 = 0, j2 = 0;
 

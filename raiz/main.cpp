@@ -8,13 +8,6 @@
 #include "../comum/inicio.h"
 #include "../comum/mensagem.h"
 
-const char AJUDA[] =
-    "Pergunta um numero x e uma aproximacao (a tolerancia relativa, como 0.001)\n"
-    "e mostra a raiz quadrada de x pelo metodo de Newton, a partir de x/2: a\n"
-    "primeira estimativa cujo quadrado fica dentro da tolerancia.\n"
-    "\n"
-    "Le a entrada padrao (o teclado). Nao le nem grava arquivos.\n";
-
 // Steps allowed once the estimate has stopped going down: enough to pass
 // the few doubles next to the root where it then moves.
 const int PASSOS_PARADO = 64;
@@ -80,7 +73,7 @@ double newton(double X, double erro)
 
 int main(int argc, char* argv[])
 {
-    inicia(argc, argv, AJUDA);
+    inicia(argc, argv);
     entrada e = abreEntrada(false);
     double x = 0;
     double erro = 0;

@@ -7,13 +7,6 @@
 #include "../comum/mensagem.h"
 #include "../comum/saida.h"
 
-const char AJUDA[] =
-    "Copia as tres primeiras linhas de dados.txt para sem_vogal.txt, com cada\n"
-    "vogal minuscula sem acento (a, e, i, o, u) trocada por um asterisco. Nao\n"
-    "mostra nada quando da certo.\n"
-    "\n"
-    "Le dados.txt (so le). Grava sem_vogal.txt.\n";
-
 const int LINHAS = 3;
 
 bool vogal(char c)
@@ -37,7 +30,7 @@ bool copiaLinha(std::FILE* arquivo, std::FILE* saida)
 
 int main(int argc, char* argv[])
 {
-    inicia(argc, argv, AJUDA);
+    inicia(argc, argv);
     std::FILE* arquivo = abreLeitura("dados.txt");
     if (!arquivo) {
         return falha("dados.txt nao existe");
