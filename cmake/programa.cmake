@@ -142,7 +142,8 @@ endfunction()
 
 # linha_de_arquivos(<dialogue> <reads> <writes> <out>): --help's line on
 # what the program reads and writes, as in "Le pesquisa.txt (so le). Grava
-# homens.txt.".
+# homens.txt."; a program of no files says so in its explicacao, which the
+# page shows too.
 function(linha_de_arquivos dialogo le grava saida)
   set(partes "")
   if(dialogo)
@@ -155,8 +156,6 @@ function(linha_de_arquivos dialogo le grava saida)
   if(grava)
     list(JOIN grava " e " g)
     list(APPEND partes "Grava ${g}.")
-  elseif(NOT le)
-    list(APPEND partes "Nao le nem grava arquivos.")
   endif()
   list(JOIN partes " " linha)
   set(${saida} "${linha}" PARENT_SCOPE)
