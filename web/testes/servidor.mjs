@@ -30,29 +30,44 @@ const vivo = (pid) => {
   }
 };
 const espera = (ms) => new Promise((r) => setTimeout(r, ms));
-// The pid of this build's server, if it still runs: a pid left behind may
-// since be another process's, never to be signalled.
-const lePid = () => {
+// The pids of this build's server and of its browser, each while it still
+// runs: a pid left behind may since be another process's, never to be
+// signalled.
+const linha = (pid) => {
   try {
-    const pid = Number(fs.readFileSync(pidArquivo, 'utf8')) || 0;
-    const linha = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
-    return linha.includes(fileURLToPath(import.meta.url)) && linha.includes(build) ? pid : 0;
+    return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
   } catch (e) {
-    return 0;
+    return [];
   }
+};
+const lePids = () => {
+  let pids = [];
+  try {
+    pids = fs.readFileSync(pidArquivo, 'utf8').split(' ').map(Number);
+  } catch (e) {
+    return { servidor: 0, navegador: 0 };
+  }
+  const s = linha(pids[0]);
+  return {
+    servidor: s.includes(fileURLToPath(import.meta.url)) && s.includes(build) ? pids[0] : 0,
+    navegador: linha(pids[1]).includes('--remote-debugging-pipe') ? pids[1] : 0,
+  };
 };
 
 // Ends the server of an earlier run, if one is still there, and waits for it.
 async function encerra() {
-  const pid = lePid();
+  const { servidor: pid, navegador } = lePids();
   if (pid) {
     process.kill(pid, 'SIGTERM');
     for (let i = 0; i < 300 && vivo(pid); ++i) {
       await espera(100);
     }
     if (vivo(pid)) {
-      // Its whole group: the server and the browser it started.
+      // The server's group, and the browser's (a group of its own).
       process.kill(-pid, 'SIGKILL');
+      if (navegador && vivo(navegador)) {
+        process.kill(-navegador, 'SIGKILL');
+      }
     }
   }
   fs.rmSync(pasta, { recursive: true, force: true });
@@ -100,7 +115,7 @@ async function serve(dono) {
   };
   process.on('SIGTERM', fecha);
   process.on('SIGINT', fecha);
-  fs.writeFileSync(pidArquivo, String(process.pid));
+  fs.writeFileSync(pidArquivo, `${process.pid} ${servidor.process().pid}`);
   fs.writeFileSync(`${endereco}.novo`, servidor.wsEndpoint());
   fs.renameSync(`${endereco}.novo`, endereco);
   setInterval(() => {
