@@ -128,7 +128,9 @@ export async function nomesPasta(pag) {
   return pag.getByRole('list', { name: 'Pasta de trabalho' }).locator('.nome').allInnerTexts();
 }
 
-// The clipboard as the system's: what the student copied elsewhere.
+// The clipboard as the system's: what the student copied elsewhere. It is
+// one for the whole browser, which every test shares: one theme alone
+// (digitacao) uses it.
 export async function copiaParaAreaDeTransferencia(pag, texto) {
   await pag.evaluate((t) => navigator.clipboard.writeText(t), texto);
 }
