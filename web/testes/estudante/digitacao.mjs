@@ -175,14 +175,24 @@ async function digitacao(t, navegador, endereco) {
   await pag.getByRole('button', { name: 'Baixar pesquisa.txt' }).waitFor();
   await executa(pag, 'obesos');
   await esperaEstado(pag, 'executando obesos');
-  const t0 = Date.now();
-  await pag.evaluate(() => new Promise((r) => setTimeout(r, 0)));
-  const resposta = Date.now() - t0;
+  // Measured in the page: a busy machine slows the way here, not the page.
+  const resposta = await pag.evaluate(() => new Promise((r) => {
+    const t0 = performance.now();
+    setTimeout(() => r(Math.round(performance.now() - t0)), 0);
+  }));
   await confere(t, 'a página responde enquanto o programa roda', resposta < 1000, `${resposta} ms`);
-  const aindaRoda = await pag.getByRole('status').innerText();
-  await pag.getByRole('button', { name: 'Parar' }).click();
-  await esperaEstado(pag, 'obesos parado');
+  // Parar pressed in the task that sees the run still going: on a busy
+  // machine the run may end between a look from here and a click, and a run
+  // that ended is no run stopped. (Parar's own click: the acesso theme.)
+  const aindaRoda = await pag.evaluate(() => {
+    const estado = document.getElementById('estado').innerText;
+    if (estado === 'executando obesos') {
+      document.getElementById('parar').click();
+    }
+    return estado;
+  });
   await confere(t, 'Parar para o programa no meio', aindaRoda === 'executando obesos', aindaRoda);
+  await esperaEstado(pag, 'obesos parado');
   const depois = await nomesPasta(pag);
   await confere(t, 'o programa parado não mexe na pasta', depois.join(' ') === 'pesquisa.txt', depois.join(' '));
   await confere(t, 'Executar volta depois de Parar',
