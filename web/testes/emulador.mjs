@@ -36,6 +36,7 @@ function le(pasta, prefixo, res) {
 const pedido = le('.', '', { programa, arquivos: [], pastas: [] });
 pedido.entrada = fs.readFileSync(0).toString('base64');
 
+// The run's browser (servidor.mjs): a page in a context of this case's own.
 const navegador = await abreNavegador(build);
 let res;
 try {

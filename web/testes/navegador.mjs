@@ -1,5 +1,6 @@
 // Headless Chromium for the page's tests, driven by playwright-core, which
 // downloads no browser: the one on PATH (Debian's chromium), or $CHROMIUM.
+import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -11,7 +12,7 @@ export function carregaPlaywright(build) {
   return exige('playwright-core');
 }
 
-export function achaChromium() {
+function achaChromium() {
   if (process.env.CHROMIUM) {
     return process.env.CHROMIUM;
   }
@@ -29,9 +30,27 @@ export function achaChromium() {
 export const argumentosChromium = ['--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
+export function opcoesNavegador() {
+  return { executablePath: achaChromium(), headless: true, args: argumentosChromium };
+}
+
+// Where the run's one browser (servidor.mjs) writes its address.
+export function pastaServidor(build) {
+  return path.join(build, 'navegador');
+}
+
+// The run's browser when ctest started one (its fixture), else one of this
+// test's own, as when a test is run by hand. Each test works in contexts of
+// its own, which share nothing: a fresh profile each.
 export async function abreNavegador(build) {
   const { chromium } = carregaPlaywright(build);
-  return chromium.launch({ executablePath: achaChromium(), headless: true, args: argumentosChromium });
+  let endereco;
+  try {
+    endereco = fs.readFileSync(path.join(pastaServidor(build), 'endereco'), 'utf8');
+  } catch (e) {
+    return chromium.launch(opcoesNavegador());
+  }
+  return chromium.connect(endereco, { timeout: 60000 });
 }
 
 export function enderecoArquivo(build) {
