@@ -12,7 +12,7 @@ export function carregaPlaywright(build) {
   return exige('playwright-core');
 }
 
-function achaChromium() {
+export function achaChromium() {
   if (process.env.CHROMIUM) {
     return process.env.CHROMIUM;
   }
