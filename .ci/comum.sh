@@ -31,15 +31,12 @@ confere() {
 # fato <program> <key>: a fact of programa.json, a value a line (a list one
 # item a line, true or false, a string; nothing for an empty one).
 fato() {
-  python3 - "$projeto/$1/programa.json" "$2" <<'EOF'
-import json, sys
-valor = json.load(open(sys.argv[1], encoding="utf-8"))[sys.argv[2]]
-for v in valor if isinstance(valor, list) else [valor]:
-    if isinstance(v, bool):
-        print("true" if v else "false")
-    elif v != "":
-        print(v)
-EOF
+  node -e '
+    const [arquivo, chave] = process.argv.slice(1);
+    const valor = JSON.parse(require("node:fs").readFileSync(arquivo, "utf8"))[chave];
+    for (const v of Array.isArray(valor) ? valor : [valor]) {
+      if (typeof v === "boolean" || v !== "") console.log(String(v));
+    }' "$projeto/$1/programa.json" "$2"
 }
 
 # crlf <file>: its text with CR LF line ends, as a Windows program writes
