@@ -1,35 +1,29 @@
 # Run by cpack once it has packed (CPACK_POST_BUILD_SCRIPTS), on the
 # packages made (CPACK_PACKAGE_FILES), before they are copied out.
 #
-# A .deb is an ar archive whose three members (debian-binary, control.tar.gz,
-# data.tar.gz) cpack writes as files of its own and packs with their modes:
-# 0600 under umask 077, so that the package's bytes would follow the
-# builder's umask. Each member's mode, 8 ASCII bytes at offset 40 of its
-# 60-byte header, is made 100644, as under the usual umask; dd (every
-# system that makes a .deb has it) writes them in place.
-if(NOT CPACK_GENERATOR STREQUAL "DEB")
+# cpack's archives follow the builder: the .tar.gz and the zips record the
+# user and group who built (a non-root build's files unpack as root's to
+# that uid) and list each folder in the file system's own order, a zip's
+# dates are in the builder's time zone, the .deb's Installed-Size adds up
+# the folders' sizes on disk (another on tmpfs than on ext4) and its ar
+# members have the modes of cpack's own files (0600 under umask 077). CMake
+# 3.25 has no setting for any of these, so each package is written again
+# by cmake/normaliza_pacote.py (python3, which Debian has and emscripten
+# needs): sorted by name, owned by 0/0, dated as cpack dated it.
+if(NOT CPACK_PACKAGE_FILES)
   return()
 endif()
-find_program(DD dd REQUIRED)
-set(modo "100644  ")
-file(WRITE "${CPACK_TOPLEVEL_DIRECTORY}/modo-ar" "${modo}")
-foreach(deb IN LISTS CPACK_PACKAGE_FILES)
-  file(SIZE "${deb}" tamanhoDoDeb)
-  set(posicao 8) # after "!<arch>\n"
-  while(posicao LESS tamanhoDoDeb)
-    file(READ "${deb}" cabecalho OFFSET ${posicao} LIMIT 60)
-    string(SUBSTRING "${cabecalho}" 40 8 modoDoMembro)
-    string(SUBSTRING "${cabecalho}" 48 10 tamanho)
-    string(STRIP "${tamanho}" tamanho)
-    if(NOT tamanho MATCHES "^[0-9]+$")
-      message(FATAL_ERROR "${deb}: um membro sem tamanho na posicao ${posicao}")
-    endif()
-    if(NOT modoDoMembro STREQUAL modo)
-      math(EXPR onde "${posicao} + 40")
-      execute_process(COMMAND "${DD}" "of=${deb}" bs=1 "seek=${onde}" count=8 conv=notrunc
-        INPUT_FILE "${CPACK_TOPLEVEL_DIRECTORY}/modo-ar" ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
-    endif()
-    # Members start at even offsets.
-    math(EXPR posicao "${posicao} + 60 + ${tamanho} + ${tamanho} % 2")
-  endwhile()
+if(NOT CPACK_PYTHON)
+  if(CMAKE_HOST_WIN32)
+    # A build on Windows itself: its zip as cpack made it.
+    message(WARNING "python3 nao encontrado: ${CPACK_PACKAGE_FILES} como o cpack o fez, "
+      "com a ordem e o dono desta maquina")
+    return()
+  endif()
+  message(FATAL_ERROR "python3 nao encontrado: e preciso para os pacotes serem os mesmos "
+    "bytes em qualquer maquina (cmake/normaliza_pacote.py)")
+endif()
+foreach(pacote IN LISTS CPACK_PACKAGE_FILES)
+  execute_process(COMMAND "${CPACK_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/normaliza_pacote.py" "${pacote}"
+    COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -104,6 +104,9 @@ if(NOT EMSCRIPTEN)
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/antes_de_empacotar.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/depois_de_empacotar.cmake")
+# Which writes each package again (cmake/normaliza_pacote.py).
+find_package(Python3 QUIET COMPONENTS Interpreter)
+set(CPACK_PYTHON "${Python3_EXECUTABLE}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/epoca_do_pacote.cmake")
 
 # Packages: cpack in a Windows build makes the .zip, in a Linux build the
