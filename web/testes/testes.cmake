@@ -26,6 +26,12 @@ add_test(NAME pagina.pasta
 set_tests_properties(pagina.pasta PROPERTIES TIMEOUT 600 COST 1000)
 list(APPEND casosWeb pagina.pasta)
 
+# axe over the page in the states a student meets.
+add_test(NAME pagina.acessibilidade
+  COMMAND "${NODE}" --test-reporter=spec "${testesWeb}/acessibilidade.mjs" "${CMAKE_BINARY_DIR}")
+set_tests_properties(pagina.acessibilidade PROPERTIES TIMEOUT 600 COST 1000)
+list(APPEND casosWeb pagina.acessibilidade)
+
 add_test(NAME pagina.navegador.inicia
   COMMAND "${NODE}" "${testesWeb}/servidor.mjs" inicia "${CMAKE_BINARY_DIR}")
 add_test(NAME pagina.navegador.encerra
