@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < TOTAL; ++i) {
         if (!leFuncionario(e, p[i])) {
             descartaSaida(s);
-            return falha("entrada invalida: RH.txt nao foi alterado");
+            return falha(erroEntrada(e, "entrada invalida: RH.txt nao foi alterado"));
         }
     }
     std::cout << "Arquivando em RH :" << std::endl;
@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
     if (!fechaSaida(s)) {
         return falha("nao foi possivel gravar RH.txt");
     }
-    return 0;
+    return termina();
 }
 
 // ===== The fields typed =====

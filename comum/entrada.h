@@ -19,13 +19,14 @@ struct entrada {
     bool console;        // a Windows console, read as characters
     bool comecou;        // the first byte has been asked for
     bool acabou;         // the input has ended, and stays so
+    bool utf16;          // it begins with a UTF-16 mark, and is not read
 };
 
 // caracteres: a Windows console is read as the characters typed, kept as
 // UTF-8 whatever its code page; otherwise as the bytes its C runtime gives.
 inline entrada abreEntrada(bool caracteres)
 {
-    entrada e{std::string(), 0, false, false, false};
+    entrada e{std::string(), 0, false, false, false, false};
 #ifdef _WIN32
     e.console = caracteres && consoleWindows();
 #else
@@ -48,6 +49,37 @@ inline void pulaMarcaUtf8(entrada& e)
     }
 }
 
+// Input redirected from a file saved as UTF-16 (Notepad's "Unicode", a
+// redirect in Windows PowerShell) begins with its mark: it is then not read
+// at all, its end taken as reached, and the dialogue names it (erroEntrada).
+// A first byte that may begin a mark is taken ahead, to be read as ever.
+inline void recusaUtf16(entrada& e)
+{
+    std::streambuf* buf = std::cin.rdbuf();
+    const int c = buf->sgetc();
+    if (c != 0xFF && c != 0xFE) {
+        return;
+    }
+    e.adiante += static_cast<char>(buf->sbumpc());
+    const int d = buf->sgetc();
+    if (d == FIM) {
+        return;
+    }
+    const char marca[2] = {e.adiante[0], static_cast<char>(d)};
+    if (marcaUtf16(marca, marca + 2)) {
+        e.adiante.clear();
+        e.utf16 = true;
+        e.acabou = true;
+    }
+}
+
+// The message of a dialogue whose answer could not be read: its own, or
+// for input saved as UTF-16 what to do.
+inline std::string erroEntrada(const entrada& e, const char* texto)
+{
+    return e.utf16 ? "entrada em UTF-16; salve-a como UTF-8" : texto;
+}
+
 // The next byte typed, not taken; FIM at the end of the input. What was
 // shown is flushed before the input is waited for, as a stream tied to the
 // console's output has it, so that a prompt is seen before its answer.
@@ -57,7 +89,10 @@ inline int espia(entrada& e)
         e.comecou = true;
         std::cout.flush();
         if (!e.console) {
-            pulaMarcaUtf8(e);
+            recusaUtf16(e);
+            if (e.adiante.empty() && !e.utf16) {
+                pulaMarcaUtf8(e);
+            }
         }
     }
     if (e.pos < e.adiante.size()) {

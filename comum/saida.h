@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "memoria.h"
+
 // The output file, replaced only by a whole new one: written as a new file
 // of this run's own beside it (beside a link's target, so that a link stays
 // the link it was), made exclusively, never through a link, with the old
@@ -26,6 +28,18 @@ struct saida {
     bool erro;                  // a step outside the writes failed
     int pasta;                  // POSIX: alvo's folder, open while a new file is pending, or -1
 };
+
+// The output begun last, until it is ended or dropped: the new file that a
+// run ended for want of memory removes (memoria.h), after main's reads.
+// Each platform's abreSaida marks it so first (marcaPendente).
+inline saida* saidaPendente = nullptr;
+inline void apagaPendente();
+
+inline void marcaPendente(saida& s)
+{
+    saidaPendente = &s;
+    desfazAoFaltar = apagaPendente;
+}
 
 // Where a name leads, for Windows (POSIX follows a name a link at a time in
 // folders it holds open, saida_posix.h): a symbolic link is followed to its
@@ -55,6 +69,7 @@ inline bool comecaSaida(const char* nome, saida& s)
     s.nova.clear();
     s.arquivo = nullptr;
     s.erro = false;
+    marcaPendente(s);
     return alvoDe(nome, s.alvo);
 }
 
@@ -90,6 +105,22 @@ const unsigned TENTATIVAS = 100;
 #include "saida_posix.h"
 #endif
 
+// Called where no allocation may be: the pending new file closed and
+// removed, so the old file stays as it was.
+inline void apagaPendente()
+{
+    saida* s = saidaPendente;
+    saidaPendente = nullptr;
+    if (!s || s->nova.empty()) {
+        return;
+    }
+    if (s->arquivo) {
+        std::fclose(s->arquivo);
+        s->arquivo = nullptr;
+    }
+    apagaNova(*s);
+}
+
 // Bytes of the output.
 inline void escreve(saida& s, const std::string& texto)
 {
@@ -101,6 +132,7 @@ inline void escreve(saida& s, const std::string& texto)
 // Drops the output: the old file stays as it was, and the new one goes.
 inline void descartaSaida(saida& s)
 {
+    saidaPendente = nullptr;
     if (s.arquivo) { // none when the output could not be opened
         std::fclose(s.arquivo);
     }
@@ -115,6 +147,7 @@ inline void descartaSaida(saida& s)
 // the rename was done and only the folder's sync failed after it.
 inline bool fechaSaida(saida& s)
 {
+    saidaPendente = nullptr; // nothing here allocates before the rename
     bool ok = !s.erro && sincroniza(s.arquivo) && !std::ferror(s.arquivo);
     ok = std::fclose(s.arquivo) == 0 && ok;
     s.arquivo = nullptr;

@@ -195,6 +195,7 @@ inline bool abreSaida(const char* nome, saida& s)
     s.arquivo = nullptr;
     s.erro = false;
     s.pasta = -1;
+    marcaPendente(s);
     std::string alvo;
     if (!achaAlvo(nome, s.pasta, alvo)) {
         return false;

@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
     }
     if (!lido) {
         descartaSaida(s);
-        return falha("entrada invalida: pontos.txt nao foi alterado");
+        return falha(erroEntrada(e, "entrada invalida: pontos.txt nao foi alterado"));
     }
     std::cout << "\nPonto a: " << "x = " << a.x << "  y = " << a.y;
     std::cout << "\nPonto b: " << "x = " << b.x << "  y = " << b.y;
@@ -80,5 +80,5 @@ int main(int argc, char* argv[])
         std::cout << std::endl;
         return falha("nao foi possivel gravar pontos.txt");
     }
-    return 0;
+    return termina();
 }

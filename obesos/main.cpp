@@ -10,6 +10,7 @@
 #include "../comum/arquivo.h"
 #include "../comum/inicio.h"
 #include "../comum/mensagem.h"
+#include "../comum/parecido.h"
 #include "../comum/saida.h"
 #include "homens.h"
 
@@ -58,7 +59,7 @@ int main(int argc, char* argv[])
     inicia(argc, argv);
     std::FILE* arquivo = abreLeitura("pesquisa.txt");
     if (!arquivo) {
-        return falha("pesquisa.txt nao existe");
+        return falha(naoExiste("pesquisa.txt"));
     }
     // A men's file that cannot be written does not hide the count: the
     // survey is read all the same, and the men's lines not kept.
@@ -108,7 +109,7 @@ int main(int argc, char* argv[])
     if (!gravaHomens(h, homens, l.bloco, s)) {
         return falha("nao foi possivel gravar homens.txt");
     }
-    return 0;
+    return termina();
 }
 
 // ===== Reading a record =====

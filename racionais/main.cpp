@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
 
     std::cout << "Entre com 4 numeros inteiros, <> 0 : ";
     if (!(leInteiro(e, i1) && leInteiro(e, j1) && leInteiro(e, i2) && leInteiro(e, j2))) {
-        return falha("entrada invalida");
+        return falha(erroEntrada(e, "entrada invalida"));
     }
 
     const racional r1 = devolveRacional(i1, j1);
@@ -81,5 +81,5 @@ int main(int argc, char* argv[])
     mostraRacional("Produto dos numeros racionais r1 e r2 : ", pr);
     const racional qr = devolveQuocienteRacional(r1, r2);
     mostraRacional("Quociente dos numeros racionais r1 e r2 : ", qr);
-    return 0;
+    return termina();
 }

@@ -79,11 +79,11 @@ int main(int argc, char* argv[])
     double erro = 0;
     std::cout << "Qual o valor de x? ";
     if (!leReal(e, x)) {
-        return falha("entrada invalida");
+        return falha(erroEntrada(e, "entrada invalida"));
     }
     std::cout << "Qual a aproximacao? ";
     if (!leReal(e, erro)) {
-        return falha("entrada invalida");
+        return falha(erroEntrada(e, "entrada invalida"));
     }
     if (x < 0) {
         return falha("x negativo nao tem raiz real");
@@ -92,5 +92,5 @@ int main(int argc, char* argv[])
         return falha("a aproximacao nao pode ser negativa");
     }
     std::cout << "Valor obtido para aproximacao: " << newton(x, erro) << std::endl;
-    return 0;
+    return termina();
 }

@@ -4,7 +4,9 @@
 
 #include "../comum/arquivo.h"
 #include "../comum/inicio.h"
+#include "../comum/marca.h"
 #include "../comum/mensagem.h"
+#include "../comum/parecido.h"
 #include "../comum/saida.h"
 
 const int LINHAS = 3;
@@ -28,12 +30,35 @@ bool copiaLinha(std::FILE* arquivo, std::FILE* saida)
     return !std::ferror(arquivo);
 }
 
+// Whether the file begins with a UTF-16 mark, read from its first bytes:
+// a byte that may begin one is taken into primeiro (EOF when none is), to be
+// copied first; any other stays in the file.
+bool marcaUtf16Em(std::FILE* arquivo, int& primeiro)
+{
+    primeiro = std::getc(arquivo);
+    if (primeiro != 0xFF && primeiro != 0xFE) {
+        std::ungetc(primeiro, arquivo);
+        primeiro = EOF;
+        return false;
+    }
+    const int segundo = std::getc(arquivo);
+    std::ungetc(segundo, arquivo);
+    const char marca[2] = {static_cast<char>(primeiro), static_cast<char>(segundo)};
+    return segundo != EOF && marcaUtf16(marca, marca + 2);
+}
+
 int main(int argc, char* argv[])
 {
     inicia(argc, argv);
     std::FILE* arquivo = abreLeitura("dados.txt");
     if (!arquivo) {
-        return falha("dados.txt nao existe");
+        return falha(naoExiste("dados.txt"));
+    }
+    // Notepad's "Unicode" copied byte by byte would be broken UTF-16.
+    int primeiro = EOF;
+    if (marcaUtf16Em(arquivo, primeiro)) {
+        std::fclose(arquivo);
+        return falha("dados.txt: arquivo em UTF-16; salve-o como UTF-8");
     }
     saida s{};
     if (!abreSaida("sem_vogal.txt", s)) {
@@ -46,6 +71,9 @@ int main(int argc, char* argv[])
     bool lido = !std::ferror(arquivo);
     if (lido) {
         preparaSaida(s);
+        if (primeiro != EOF) {
+            std::putc(primeiro, s.arquivo); // no vowel, no line end
+        }
     }
 
     // A line past the end of the file is written empty.
@@ -61,5 +89,5 @@ int main(int argc, char* argv[])
     if (!fechaSaida(s)) {
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
-    return 0;
+    return termina();
 }
