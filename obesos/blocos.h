@@ -27,15 +27,17 @@ struct leitor {
     bool erro;       // a read failed
     std::size_t campo;  // where the last field read begins, after blanks
     std::size_t linhas; // line ends skipped so far
+    char antes;         // the byte before the block's first, once moved
 };
 
 inline leitor leitorDe(std::FILE* arquivo)
 {
-    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false, 0, 0};
+    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false, 0, 0, '\0'};
 }
 
 // The line, from 1, where the last field read begins: a line end is a
-// blank, so every one before it has been skipped. A CR LF is one line end.
+// blank, so every one before it has been skipped. LF, CR LF and a lone CR
+// (old Mac files) are one line end each.
 inline std::size_t linhaDoCampo(const leitor& l)
 {
     return l.linhas + 1;
@@ -57,6 +59,9 @@ inline bool recarrega(leitor& l)
         return false;
     }
     const std::size_t resto = l.fim - l.pos;
+    if (l.pos > 0) {
+        l.antes = l.bloco[l.pos - 1]; // a CR there and an LF next are one line end
+    }
     // A field being read is never dropped: it begins at l.pos at the most.
     l.campo = (l.campo > l.pos) ? l.campo - l.pos : 0;
     std::memmove(l.bloco.data(), l.bloco.data() + l.pos, resto);
@@ -90,7 +95,9 @@ inline void pulaBrancos(leitor& l)
 {
     do {
         while (l.pos < l.fim && branco(l.bloco[l.pos])) {
-            l.linhas += static_cast<std::size_t>(l.bloco[l.pos] == '\n');
+            const char c = l.bloco[l.pos];
+            const char antes = (l.pos > 0) ? l.bloco[l.pos - 1] : l.antes;
+            l.linhas += static_cast<std::size_t>(c == '\r' || (c == '\n' && antes != '\r'));
             ++l.pos;
         }
     } while (l.pos == l.fim && recarrega(l));

@@ -2,6 +2,7 @@
 // obese and rewrites homens.txt with the men of the survey. The men's lines
 // wait in memory, and beyond a limit in a file of their own beside
 // homens.txt, until the whole survey has been checked (homens.h).
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -22,7 +23,7 @@ struct pessoa {
 };
 
 // Reading a record, after main.
-bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s);
+bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s, std::size_t& linha);
 
 int GrauObesidade(double massa, double altura)
 {
@@ -43,15 +44,15 @@ int GrauObesidade(double massa, double altura)
     return 3; // above 40, or not a number
 }
 
-// Record n could not be read: the file ended where a field was to begin,
-// or the field that begins on the line named is wrong.
-std::string erroDeRegistro(const leitor& l, std::int32_t n)
+// Record n, begun on line linha, could not be read: the file ended where a
+// field was to begin, or a field of it is wrong.
+std::string erroDeRegistro(const leitor& l, std::int32_t n, std::size_t linha)
 {
     const std::string registro = "pesquisa.txt: registro " + std::to_string(n);
     if (campoAusente(l)) {
         return registro + " incompleto";
     }
-    return registro + " invalido (linha " + std::to_string(linhaDoCampo(l)) + ")";
+    return registro + " invalido (linha " + std::to_string(linha) + ")";
 }
 
 int main(int argc, char* argv[])
@@ -79,9 +80,10 @@ int main(int argc, char* argv[])
     std::int32_t qtd = 0;
     const bool qtdLida = leInteiro(l, qtd);
     std::int32_t homens = 0, criancasObesas = 0, invalido = 0;
+    std::size_t linha = 0;
     pessoa reg{};
     for (std::int32_t i = 0; qtdLida && i < qtd; ++i) {
-        if (!leRegistro(l, reg, h, s)) {
+        if (!leRegistro(l, reg, h, s, linha)) {
             invalido = i + 1;
             break;
         }
@@ -99,7 +101,7 @@ int main(int argc, char* argv[])
         descartaHomens(h, s);
         return falha(l.erro ? "pesquisa.txt nao existe"
                      : !qtdLida ? "pesquisa.txt: quantidade invalida"
-                     : erroDeRegistro(l, invalido));
+                     : erroDeRegistro(l, invalido, linha));
     }
     std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
     if (!grava) {
@@ -114,10 +116,22 @@ int main(int argc, char* argv[])
 
 // ===== Reading a record =====
 
-// Reads one record; a man's line goes to h as its fields are read.
-bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s)
+// A sex that can only begin a number is a record short a field: its age
+// would be read from the height, and so on.
+bool comecaNumero(char c)
 {
-    if (!leCaractere(l, reg.sexo) || !leInteiro(l, reg.idade)) {
+    return digito(c) || c == '+' || c == '-' || marcaDecimal(c);
+}
+
+// Reads one record, begun on line linha; a man's line goes to h as its
+// fields are read.
+bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s, std::size_t& linha)
+{
+    if (!leCaractere(l, reg.sexo)) {
+        return false;
+    }
+    linha = linhaDoCampo(l);
+    if (comecaNumero(reg.sexo) || !leInteiro(l, reg.idade)) {
         return false;
     }
     const bool homem = reg.sexo == 'M' && h.guarda;
