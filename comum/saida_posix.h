@@ -157,7 +157,8 @@ inline bool comecaNaPasta(saida& s)
     }
     if (!existia || !presoNaPasta(velho, pasta)) {
         const mode_t modo = existia ? (velho.st_mode & 0600) : 0666;
-        const int fd = criaNova(s, ".novo-", O_WRONLY, modo, s.nova);
+        // Read and write: obesos moves its lines back once their count is known.
+        const int fd = criaNova(s, ".novo-", O_RDWR, modo, s.nova);
         const int erro = errno;
         if (fd >= 0) {
             if (fdVelho >= 0) {

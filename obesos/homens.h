@@ -1,6 +1,10 @@
 // obesos at survey scale: the men's lines of homens.txt, each number written
-// back by a fast path where it can be, kept in memory and beyond a limit in a
-// file of their own beside homens.txt until the whole survey has been checked.
+// back by a fast path where it can be. homens.txt is replaced only once the
+// whole survey has been checked, so its lines go straight into the new file
+// that is to replace it (never seen as homens.txt before its rename), with
+// room left at its start for the men's count; where there is no such file
+// (homens.txt written in place, a browser's folder that grows a file by
+// appends, Windows' text files), they wait in memory.
 #ifndef OBESOS_HOMENS_H
 #define OBESOS_HOMENS_H
 
@@ -14,17 +18,50 @@
 #include "../comum/saida.h"
 #include "blocos.h"
 
-// The men's lines: the newest in memory, up to limite, the older ones in a
-// file of their own beside homens.txt, which nothing else sees. None are
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <sys/types.h>
+#include <unistd.h>
+#define OBESOS_DIRETO 1 // the lines straight into the new file
+#endif
+
+// The men's lines not yet written, and where the others went. None are
 // kept when homens.txt cannot be written.
 struct homensTxt {
     bool guarda;
     std::string texto;
-    std::FILE* extra;
-    std::size_t limite;
-    bool erro; // extra could not be written
+    std::size_t limite;  // texto's size at which it goes to the new file
+    std::size_t espaco;  // bytes at the new file's start left for the count
+    bool comecou;        // lines went to the new file, after espaco
 };
-const std::size_t TAM_HOMENS = 1 << 23;
+const std::size_t TAM_HOMENS = 1 << 18;
+
+// The characters of n in decimal.
+inline std::size_t larguraDe(std::int32_t n)
+{
+    std::size_t w = (n < 0) ? 2 : 1;
+    for (std::int64_t v = (n < 0) ? -std::int64_t{n} : n; v >= 10; v /= 10) {
+        ++w;
+    }
+    return w;
+}
+
+// The men's lines of a survey of qtd records, for the output s (open when
+// guarda): no more men than records, so the count's line, first in the
+// file, takes no more room than qtd's.
+inline homensTxt homensDe(bool guarda, std::int32_t qtd, const saida& s)
+{
+    homensTxt h{guarda, std::string(), static_cast<std::size_t>(-1),
+                larguraDe(qtd < 0 ? 0 : qtd) + 1, false};
+#ifdef OBESOS_DIRETO
+    if (guarda && !s.nova.empty()) {
+        h.limite = TAM_HOMENS;
+        h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
+    }
+#else
+    (void)s;
+#endif
+    return h;
+}
 
 inline void anexaInteiro(std::string& s, std::int32_t v)
 {
@@ -105,24 +142,16 @@ inline void anexaReal(std::string& s, const char* ini, const char* fim, double v
     s.append(num, static_cast<std::size_t>(n));
 }
 
-// Moves the men's lines in memory on to their file, made at the first need
-// beside the new homens.txt (never in a system folder, which may not be
-// writable, as the drive's root that Windows' old C runtime uses is not), of
-// this run's own and gone from the folder once made, or once closed on
-// Windows, so that a run stopped in any way leaves nothing of it. Where none
-// can be made, they stay in memory.
-inline void despeja(homensTxt& h, const saida& s)
+
+// Moves the men's lines in memory on to the new file, after the room for
+// the count at its start.
+inline void despeja(homensTxt& h, saida& s)
 {
-    if (!h.extra) {
-        h.extra = arquivoDeApoio(s);
-        if (!h.extra) {
-            h.limite = static_cast<std::size_t>(-1);
-            return;
-        }
+    if (!h.comecou) {
+        h.comecou = true;
+        escreve(s, std::string(h.espaco, ' '));
     }
-    if (std::fwrite(h.texto.data(), 1, h.texto.size(), h.extra) != h.texto.size()) {
-        h.erro = true;
-    }
+    escreve(s, h.texto);
     h.texto.clear();
 }
 
@@ -142,44 +171,66 @@ inline bool leCampo(leitor& l, bool homem, double& v, std::string& linha)
 }
 
 // Drops the men's lines and the output.
-inline void descartaHomens(homensTxt& h, saida& s)
+inline void descartaHomens(homensTxt&, saida& s)
 {
     descartaSaida(s);
-    if (h.extra) {
-        std::fclose(h.extra);
-    }
 }
 
-// The men's count, then their lines: the older ones from their file, carried
-// by the survey's block (read to its end), then the newest from memory.
-inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& pedaco, saida& s)
+#ifdef OBESOS_DIRETO
+// Moves the bytes of the file f from de on back to para (para < de), and
+// cuts the file after them, through bloco; false on any failure.
+inline bool recua(std::FILE* f, off_t de, off_t para, std::vector<char>& bloco)
 {
-    // A men's file that cannot be whole is not begun.
-    if (h.erro || (h.extra && std::fflush(h.extra) != 0)) {
-        descartaHomens(h, s);
+    if (std::fflush(f) != 0) {
         return false;
     }
-    preparaSaida(s);
+    const int fd = fileno(f);
+    for (;;) {
+        const ssize_t n = pread(fd, bloco.data(), bloco.size(), de);
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        if (pwrite(fd, bloco.data(), static_cast<std::size_t>(n), para) != n) {
+            return false;
+        }
+        de += n;
+        para += n;
+    }
+    return ftruncate(fd, para) == 0;
+}
+#endif
+
+// The men's count, then their lines. Those already in the new file wait
+// after the room left for the count, which the count's line fills; a
+// narrower count moves them back, through the survey's block (read to its
+// end), and the file is cut after them.
+inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& bloco, saida& s)
+{
     std::string linha;
     anexaInteiro(linha, homens);
     linha += '\n';
-    escreve(s, linha);
-    if (h.extra) {
-        std::rewind(h.extra);
-        std::size_t n = 0;
-        while ((n = std::fread(pedaco.data(), 1, pedaco.size(), h.extra)) > 0) {
-            if (std::fwrite(pedaco.data(), 1, n, s.arquivo) != n) {
-                s.erro = true;
-            }
-        }
-        if (std::ferror(h.extra)) {
-            s.erro = true;
-        }
+    if (!h.comecou) {
+        preparaSaida(s);
+        escreve(s, linha);
+        escreve(s, h.texto);
+        return fechaSaida(s);
     }
+#ifdef OBESOS_DIRETO
     escreve(s, h.texto);
-    if (h.extra) {
-        std::fclose(h.extra);
+    if (linha.size() < h.espaco
+        && !recua(s.arquivo, static_cast<off_t>(h.espaco), static_cast<off_t>(linha.size()), bloco)) {
+        s.erro = true;
     }
+    if (std::fseek(s.arquivo, 0, SEEK_SET) != 0) {
+        s.erro = true;
+    }
+    escreve(s, linha);
+#else
+    (void)bloco;
+#endif
     return fechaSaida(s);
 }
 

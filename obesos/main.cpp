@@ -1,7 +1,8 @@
 // obesos: reads the survey pesquisa.txt, shows how many children in it are
-// obese and rewrites homens.txt with the men of the survey. The men's lines
-// wait in memory, and beyond a limit in a file of their own beside
-// homens.txt, until the whole survey has been checked (homens.h).
+// obese and rewrites homens.txt with the men of the survey. The survey is
+// read in blocks (blocos.h), its records of the common shape by a fast path
+// (rapido.h); the men's lines go to the new homens.txt, which replaces the
+// old one only once the whole survey has been checked (homens.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "../comum/parecido.h"
 #include "../comum/saida.h"
 #include "homens.h"
+#include "rapido.h"
 
 struct pessoa {
     char sexo;
@@ -23,7 +25,7 @@ struct pessoa {
 };
 
 // Reading a record, after main.
-bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s, std::size_t& linha);
+bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, saida& s, std::size_t& linha);
 
 int GrauObesidade(double massa, double altura)
 {
@@ -72,17 +74,18 @@ int main(int argc, char* argv[])
         descartaSaida(s);
         return falha("pesquisa.txt: arquivo em UTF-16; salve-o como UTF-8");
     }
-    homensTxt h{grava, std::string(), nullptr, TAM_HOMENS, false};
-    if (grava) {
-        h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
-    }
-
     std::int32_t qtd = 0;
     const bool qtdLida = leInteiro(l, qtd);
+    homensTxt h = homensDe(grava, qtd, s);
     std::int32_t homens = 0, criancasObesas = 0, invalido = 0;
     std::size_t linha = 0;
     pessoa reg{};
     for (std::int32_t i = 0; qtdLida && i < qtd; ++i) {
+        // The records of the common shape, a block at a time (rapido.h).
+        i += leComuns(l, qtd - i, homens, criancasObesas, h, s);
+        if (i == qtd) {
+            break;
+        }
         if (!leRegistro(l, reg, h, s, linha)) {
             invalido = i + 1;
             break;
@@ -125,7 +128,7 @@ bool comecaNumero(char c)
 
 // Reads one record, begun on line linha; a man's line goes to h as its
 // fields are read.
-bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, const saida& s, std::size_t& linha)
+bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, saida& s, std::size_t& linha)
 {
     if (!leCaractere(l, reg.sexo)) {
         return false;

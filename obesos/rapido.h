@@ -1,0 +1,234 @@
+// obesos' fast path for the records of the common shape, one a line as a
+// survey is typed: "S AGE H W", a letter, an age of plain digits, a height
+// and a weight of plain digits with at most one decimal mark, one blank
+// between them. bench/obesos asks for at most 0.05 of awk's time: such a
+// record is read here without the C library, a block at a time, its height
+// and weight valued only for a child, the obesity test exact in integers,
+// and a man's line copied from what was typed where the general format
+// shows it so. Any other record (a sign, an exponent, a long digit run, a
+// tie at 30, one cut by the block's end) is left to the general path in
+// main.cpp, which reads it, and the fast path goes on after it. Built with
+// OBESOS_GERAL, there is no fast path at all; the test obesos.rapido_e_geral
+// compares both builds byte for byte on generated surveys of every shape.
+#ifndef OBESOS_RAPIDO_H
+#define OBESOS_RAPIDO_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "../comum/numero.h"
+#include "blocos.h"
+#include "homens.h"
+
+// A height or a weight as typed: m / 10^casas, its text [ini, fim).
+struct numeroDigitado {
+    std::uint64_t m;
+    unsigned casas;
+    const char* ini;
+    const char* fim;
+};
+
+// Plain digits, at least one, then at most one decimal mark and digits
+// after it, of at most maxDigitos digits in all and maxCasas after the mark;
+// the text must be followed, within the bytes read, by the byte fim (' ')
+// or, when fim is 0, by any blank. Returns the end of the number, or
+// nullptr when what follows is not such a number.
+inline const char* digitado(const char* p, const char* e, unsigned maxDigitos,
+                            unsigned maxCasas, char fim, numeroDigitado& n)
+{
+    n.ini = p;
+    n.m = 0;
+    n.casas = 0;
+    unsigned digitos = 0;
+    while (p < e && digito(*p)) {
+        n.m = n.m * 10 + static_cast<unsigned>(*p - '0');
+        ++digitos;
+        ++p;
+    }
+    if (digitos == 0) {
+        return nullptr;
+    }
+    if (p < e && marcaDecimal(*p)) {
+        ++p;
+        while (p < e && digito(*p)) {
+            n.m = n.m * 10 + static_cast<unsigned>(*p - '0');
+            ++digitos;
+            ++n.casas;
+            ++p;
+        }
+    }
+    if (digitos > maxDigitos || n.casas > maxCasas || p == e
+        || (fim != 0 ? *p != fim : !branco(*p))) {
+        return nullptr;
+    }
+    n.fim = p;
+    return p;
+}
+
+// Whether the general format writes the number [ini, fim) as it was typed:
+// no superfluous leading zero, a point for its mark, no zero ending its
+// fraction, no mark left last, at most six significant digits and, below
+// 1, no more than three zeros after the point (1e-4 is the least shown in
+// fixed notation).
+inline bool mostradoComoDigitado(const char* ini, const char* fim)
+{
+    if (*ini == '0' && ini + 1 < fim && *(ini + 1) != '.') {
+        return false; // 01, 00.5 (a lone 0 and 0.5 are as typed)
+    }
+    unsigned significativos = 0, zeros = 0;
+    bool ponto = false;
+    for (const char* p = ini; p < fim; ++p) {
+        if (*p == ',') {
+            return false;
+        }
+        if (*p == '.') {
+            ponto = true;
+        } else if (significativos == 0 && *p == '0') {
+            ++zeros;
+        } else {
+            ++significativos;
+        }
+    }
+    const char ultimo = *(fim - 1);
+    if (ponto && (ultimo == '0' || ultimo == '.')) {
+        return false;
+    }
+    return significativos <= 6 && (significativos == 0 ? fim - ini == 1 : zeros <= 4);
+}
+
+// Powers of ten held exactly by a 64-bit integer, for the obesity test.
+const std::uint64_t DEZ[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull,
+                             1000000ull, 10000000ull, 100000000ull, 1000000000ull};
+
+// The obesity test, imc = w / (h * h) at least 30, for w = W / 10^b and
+// h = H / 10^a, exact in integers: W * 10^(2a) against 30 * H^2 * 10^b.
+// Where the right side is at most 2^48 the two sides, unless equal, differ
+// by a part in 2^48 at least, far more than the five roundings of the
+// general path's doubles (the two values, h * h, the quotient) can move
+// its imc (five parts in 2^53): both paths then say the same. 1 obese, 0
+// not, -1 for the general path to say (a tie, or sides too large).
+inline int obesaExata(const numeroDigitado& h, const numeroDigitado& w)
+{
+    const std::uint64_t limite = std::uint64_t{1} << 48;
+    const std::uint64_t quadrado = h.m * h.m; // h.m < 10^7: below 2^47
+    if (quadrado > limite / (30 * DEZ[w.casas])) {
+        return -1;
+    }
+    const std::uint64_t direita = 30 * quadrado * DEZ[w.casas];
+    // w.m < 10^9 and 2a <= 8: at most 10^17.
+    const std::uint64_t esquerda = w.m * DEZ[2 * h.casas];
+    if (esquerda == direita) {
+        return -1;
+    }
+    return esquerda > direita ? 1 : 0;
+}
+
+// Appends a man's height or weight as the general format writes it, where
+// the fast path can; false when it cannot.
+inline bool anexaDigitado(std::string& s, const numeroDigitado& n)
+{
+    return anexaComoDigitado(s, n.ini, n.fim);
+}
+
+// Reads on from l as many records of the common shape as follow there in
+// the bytes read, up to falta, counting the men and the obese children as
+// the general path does and putting each man's line in h. Returns how many
+// it read; l is left after the last of them (its line ends counted), where
+// the general path reads the next record.
+inline std::int32_t leComuns(leitor& l, std::int32_t falta, std::int32_t& homens,
+                             std::int32_t& obesas, homensTxt& h, saida& s)
+{
+#ifdef OBESOS_GERAL
+    (void)l, (void)falta, (void)homens, (void)obesas, (void)h, (void)s;
+    return 0;
+#else
+    if constexpr (FLT_EVAL_METHOD != 0) {
+        return 0; // blocos.h's conversions are not exact there
+    }
+    const char* base = l.bloco.data();
+    const char* e = base + l.fim;
+    const char* p = base + l.pos;
+    std::int32_t lidos = 0;
+    while (lidos < falta) {
+        // The blanks before the record, its line ends counted as
+        // pulaBrancos counts them; the block's end is the general path's.
+        std::size_t linhas = l.linhas;
+        while (p < e && branco(*p)) {
+            const char antes = (p > base) ? *(p - 1) : l.antes;
+            linhas += static_cast<std::size_t>(*p == '\r' || (*p == '\n' && antes != '\r'));
+            ++p;
+        }
+        const char* r = p;
+        if (e - r < 2) {
+            break;
+        }
+        const char sexo = *r;
+        if (!((sexo >= 'A' && sexo <= 'Z') || (sexo >= 'a' && sexo <= 'z')) || r[1] != ' ') {
+            break;
+        }
+        r += 2;
+        // The age: at most nine digits, which always fit.
+        const char* ini = r;
+        std::int32_t idade = 0;
+        while (r < e && digito(*r) && r - ini < 9) {
+            idade = idade * 10 + (*r - '0');
+            ++r;
+        }
+        if (r == ini || r == e || *r != ' ') {
+            break;
+        }
+        const char* fimIdade = r;
+        numeroDigitado alt{};
+        numeroDigitado pes{};
+        r = digitado(r + 1, e, 7, 4, ' ', alt);
+        if (!r) {
+            break;
+        }
+        r = digitado(r + 1, e, 9, 4, 0, pes);
+        if (!r) {
+            break;
+        }
+        bool obesa = false;
+        if (idade < 13) {
+            const int grau = obesaExata(alt, pes);
+            if (grau < 0) {
+                break;
+            }
+            obesa = grau == 1;
+        }
+        if (sexo == 'M' && h.guarda) {
+            const std::size_t antes = h.texto.size();
+            if (mostradoComoDigitado(ini, fimIdade) && mostradoComoDigitado(alt.ini, alt.fim)
+                && mostradoComoDigitado(pes.ini, pes.fim)) {
+                h.texto.append(p, static_cast<std::size_t>(pes.fim - p));
+            } else {
+                h.texto += "M ";
+                anexaInteiro(h.texto, idade);
+                h.texto += ' ';
+                bool feito = anexaDigitado(h.texto, alt);
+                if (feito) {
+                    h.texto += ' ';
+                    feito = anexaDigitado(h.texto, pes);
+                }
+                if (!feito) { // the general path writes it
+                    h.texto.resize(antes);
+                    break;
+                }
+            }
+            h.texto += '\n';
+        }
+        homens += static_cast<std::int32_t>(sexo == 'M');
+        obesas += static_cast<std::int32_t>(obesa);
+        ++lidos;
+        p = pes.fim;
+        l.pos = static_cast<std::size_t>(p - base);
+        l.linhas = linhas;
+        if (sexo == 'M' && h.guarda && h.texto.size() >= h.limite) {
+            despeja(h, s);
+        }
+    }
+    return lidos;
+#endif
+}
+
+#endif
