@@ -164,6 +164,10 @@ const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // one not left whole by what follows it): the general path reads that one.
 inline const char* realRapido(const char* p, const char* fim, double& v)
 {
+#ifdef OBESOS_GERAL // the general path alone, for the test that compares both
+    (void)p, (void)fim, (void)v;
+    return nullptr;
+#endif
     if constexpr (FLT_EVAL_METHOD != 0) {
         return nullptr;
     }
@@ -204,6 +208,10 @@ inline const char* realRapido(const char* p, const char* fim, double& v)
 // reads.
 inline const char* inteiroRapido(const char* p, const char* fim, std::int32_t& v)
 {
+#ifdef OBESOS_GERAL
+    (void)p, (void)fim, (void)v;
+    return nullptr;
+#endif
     const bool menos = p < fim && *p == '-';
     if (p < fim && (*p == '+' || menos)) {
         ++p;

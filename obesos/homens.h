@@ -18,7 +18,7 @@
 #include "../comum/saida.h"
 #include "blocos.h"
 
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__) && !defined(OBESOS_GERAL)
 #include <sys/types.h>
 #include <unistd.h>
 #define OBESOS_DIRETO 1 // the lines straight into the new file
@@ -89,6 +89,10 @@ inline void anexaInteiro(std::string& s, std::int32_t v)
 // back to it at six digits. False when the text is not such a number.
 inline bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
 {
+#ifdef OBESOS_GERAL
+    (void)s, (void)p, (void)fim;
+    return false;
+#endif
     const char* q = p;
     while (q < fim && digito(*q)) {
         ++q;
