@@ -22,7 +22,12 @@ set(ligacaoWeb
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=Programa -sENVIRONMENT=worker
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_exit -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=exit
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS)
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  # A function called from one place only is kept a function of its own
+  # when large: a browser compiles a function better only between two of its
+  # calls, and obesos' loop over a block of its survey (rapido.h), called
+  # once a block, would otherwise become part of main, which is called once.
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200)
 # The dialogues (programa.json) wait for what is typed: their reads of
 # standard input are made asynchronous (Asyncify) by web/entrada.js. The
 # others read only files, and run faster without it.

@@ -130,12 +130,23 @@ inline bool anexaDigitado(std::string& s, const numeroDigitado& n)
     return anexaComoDigitado(s, n.ini, n.fim);
 }
 
+// The fast loop is a function of its own, called once a block and never
+// made part of main: a browser's engine compiles a function better only
+// between two calls of it, and main is called once.
+#if defined(__GNUC__) || defined(__clang__)
+#define OBESOS_FORA_DE_LINHA __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define OBESOS_FORA_DE_LINHA __declspec(noinline)
+#else
+#define OBESOS_FORA_DE_LINHA
+#endif
+
 // Reads on from l as many records of the common shape as follow there in
 // the bytes read, up to falta, counting the men and the obese children as
 // the general path does and putting each man's line in h. Returns how many
 // it read; l is left after the last of them (its line ends counted), where
 // the general path reads the next record.
-inline std::int32_t leComuns(leitor& l, std::int32_t falta, std::int32_t& homens,
+OBESOS_FORA_DE_LINHA inline std::int32_t leComuns(leitor& l, std::int32_t falta, std::int32_t& homens,
                              std::int32_t& obesas, homensTxt& h, saida& s)
 {
 #ifdef OBESOS_GERAL
