@@ -24,16 +24,22 @@
 #define OBESOS_DIRETO 1 // the lines straight into the new file
 #endif
 
-// The men's lines not yet written, and where the others went. None are
-// kept when homens.txt cannot be written.
+// The men's lines not yet written, usado bytes of texto, and where the
+// others went. None are kept when homens.txt cannot be written.
 struct homensTxt {
     bool guarda;
-    std::string texto;
-    std::size_t limite;  // texto's size at which it goes to the new file
+    std::vector<char> texto;
+    std::size_t usado;
+    std::size_t limite;  // usado at which the lines go to the new file
     std::size_t espaco;  // bytes at the new file's start left for the count
     bool comecou;        // lines went to the new file, after espaco
 };
 const std::size_t TAM_HOMENS = 1 << 18;
+
+// The longest man's line: "M ", an age of at most 11 characters, two
+// numbers of at most 13 in the general format (-1.23457e-308), as typed
+// at most 11 (0.000123456), blanks and the line end.
+const std::size_t LINHA = 64;
 
 // The characters of n in decimal.
 inline std::size_t larguraDe(std::int32_t n)
@@ -50,12 +56,12 @@ inline std::size_t larguraDe(std::int32_t n)
 // file, takes no more room than qtd's.
 inline homensTxt homensDe(bool guarda, std::int32_t qtd, const saida& s)
 {
-    homensTxt h{guarda, std::string(), static_cast<std::size_t>(-1),
+    homensTxt h{guarda, std::vector<char>(LINHA), 0, static_cast<std::size_t>(-1),
                 larguraDe(qtd < 0 ? 0 : qtd) + 1, false};
 #ifdef OBESOS_DIRETO
     if (guarda && !s.nova.empty()) {
         h.limite = TAM_HOMENS;
-        h.texto.reserve(TAM_HOMENS + 64); // room for the line that crosses the limit
+        h.texto.resize(TAM_HOMENS + LINHA); // room for the line that crosses the limit
     }
 #else
     (void)s;
@@ -63,7 +69,25 @@ inline homensTxt homensDe(bool guarda, std::int32_t qtd, const saida& s)
     return h;
 }
 
-inline void anexaInteiro(std::string& s, std::int32_t v)
+// Where the next man's line goes: room for LINHA bytes, the memory's grown
+// where the lines wait there.
+inline char* abreLinha(homensTxt& h)
+{
+    if (h.texto.size() - h.usado < LINHA) {
+        h.texto.resize(2 * h.texto.size());
+    }
+    return h.texto.data() + h.usado;
+}
+
+inline char* poe(char* p, const char* texto, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        p[i] = texto[i];
+    }
+    return p + n;
+}
+
+inline char* poeInteiro(char* s, std::int32_t v)
 {
     char num[12];
     char* p = num + sizeof num;
@@ -78,7 +102,7 @@ inline void anexaInteiro(std::string& s, std::int32_t v)
     if (v < 0) {
         *--p = '-';
     }
-    s.append(p, static_cast<std::size_t>(num + sizeof num - p));
+    return poe(s, p, static_cast<std::size_t>(num + sizeof num - p));
 }
 
 // Fast path: a number typed as a plain decimal (digits and at most one
@@ -86,12 +110,13 @@ inline void anexaInteiro(std::string& s, std::int32_t v)
 // significant digits, valued 0 or from 1e-4 up to below 1e6, is shown by the
 // general format as typed, less the zeros that end its fraction and then a
 // mark left last, and with a point for its mark: the nearest double rounds
-// back to it at six digits. False when the text is not such a number.
-inline bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
+// back to it at six digits. Returns the end of what it wrote at s, or
+// nullptr when the text is not such a number.
+inline char* poeComoDigitado(char* s, const char* p, const char* fim)
 {
 #ifdef OBESOS_GERAL
     (void)s, (void)p, (void)fim;
-    return false;
+    return nullptr;
 #endif
     const char* q = p;
     while (q < fim && digito(*q)) {
@@ -99,7 +124,7 @@ inline bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
     }
     const std::size_t inteiros = static_cast<std::size_t>(q - p);
     if (inteiros == 0 || (*p == '0' && inteiros > 1)) {
-        return false;
+        return nullptr;
     }
     // Significant digits, and the zeros that come before them (0.000d is
     // 1e-4 at the least: the integer zero and three more).
@@ -107,11 +132,11 @@ inline bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
     std::size_t zeros = inteiros - significativos;
     const char* mostra = q; // end of what is shown
     if (q < fim && !marcaDecimal(*q++)) {
-        return false;
+        return nullptr;
     }
     for (const char* r = q; r < fim; ++r) {
         if (!digito(*r)) {
-            return false;
+            return nullptr;
         }
         if (*r != '0') {
             mostra = r + 1;
@@ -125,27 +150,33 @@ inline bool anexaComoDigitado(std::string& s, const char* p, const char* fim)
         }
     }
     if (significativos > 6 || (significativos > 0 && zeros > 4)) {
-        return false;
+        return nullptr;
     }
-    const std::size_t inicio = s.size();
-    s.append(p, static_cast<std::size_t>(mostra - p));
+    char* e = poe(s, p, static_cast<std::size_t>(mostra - p));
     if (mostra > p + inteiros) {
-        s[inicio + inteiros] = '.'; // the mark typed may be a comma
+        s[inteiros] = '.'; // the mark typed may be a comma
     }
-    return true;
+    return e;
 }
 
 // Any other number in the general format, as a stream writes it by default.
-inline void anexaReal(std::string& s, const char* ini, const char* fim, double v)
+inline char* poeReal(char* s, const char* ini, const char* fim, double v)
 {
-    if (anexaComoDigitado(s, ini, fim)) {
-        return;
+    if (char* e = poeComoDigitado(s, ini, fim)) {
+        return e;
     }
     char num[32];
     const int n = std::snprintf(num, sizeof num, "%.6g", v);
-    s.append(num, static_cast<std::size_t>(n));
+    return poe(s, num, static_cast<std::size_t>(n));
 }
 
+
+inline void escreveBytes(saida& s, const char* p, std::size_t n)
+{
+    if (std::fwrite(p, 1, n, s.arquivo) != n) {
+        s.erro = true;
+    }
+}
 
 // Moves the men's lines in memory on to the new file, after the room for
 // the count at its start.
@@ -155,12 +186,23 @@ inline void despeja(homensTxt& h, saida& s)
         h.comecou = true;
         escreve(s, std::string(h.espaco, ' '));
     }
-    escreve(s, h.texto);
-    h.texto.clear();
+    escreveBytes(s, h.texto.data(), h.usado);
+    h.usado = 0;
 }
 
-// Reads a height or a weight; a man's goes on his line as it was typed.
-inline bool leCampo(leitor& l, bool homem, double& v, std::string& linha)
+// A man's line written up to fim: it is kept, and the lines go to the new
+// file once they reach the limit.
+inline void fechaLinha(homensTxt& h, char* fim, saida& s)
+{
+    h.usado = static_cast<std::size_t>(fim - h.texto.data());
+    if (h.usado >= h.limite) {
+        despeja(h, s);
+    }
+}
+
+// Reads a height or a weight; a man's goes on his line, at linha, as the
+// general format writes it.
+inline bool leCampo(leitor& l, bool homem, double& v, char*& linha)
 {
     const char* ini = nullptr;
     const char* fim = nullptr;
@@ -168,8 +210,8 @@ inline bool leCampo(leitor& l, bool homem, double& v, std::string& linha)
         return false;
     }
     if (homem) {
-        linha += ' ';
-        anexaReal(linha, ini, fim, v);
+        *linha++ = ' ';
+        linha = poeReal(linha, ini, fim, v);
     }
     return true;
 }
@@ -213,17 +255,16 @@ inline bool recua(std::FILE* f, off_t de, off_t para, std::vector<char>& bloco)
 // end), and the file is cut after them.
 inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& bloco, saida& s)
 {
-    std::string linha;
-    anexaInteiro(linha, homens);
-    linha += '\n';
+    char num[12];
+    const std::string linha(num, poe(poeInteiro(num, homens), "\n", 1));
     if (!h.comecou) {
         preparaSaida(s);
         escreve(s, linha);
-        escreve(s, h.texto);
+        escreveBytes(s, h.texto.data(), h.usado);
         return fechaSaida(s);
     }
 #ifdef OBESOS_DIRETO
-    escreve(s, h.texto);
+    escreveBytes(s, h.texto.data(), h.usado);
     if (linha.size() < h.espaco
         && !recua(s.arquivo, static_cast<off_t>(h.espaco), static_cast<off_t>(linha.size()), bloco)) {
         s.erro = true;

@@ -138,18 +138,16 @@ bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, saida& s, std::size_t& lin
         return false;
     }
     const bool homem = reg.sexo == 'M' && h.guarda;
+    char* texto = nullptr; // the man's line
     if (homem) {
-        h.texto += "M ";
-        anexaInteiro(h.texto, reg.idade);
+        texto = poeInteiro(poe(abreLinha(h), "M ", 2), reg.idade);
     }
-    if (!leCampo(l, homem, reg.altura, h.texto) || !leCampo(l, homem, reg.peso, h.texto)) {
+    if (!leCampo(l, homem, reg.altura, texto) || !leCampo(l, homem, reg.peso, texto)) {
         return false;
     }
     if (homem) {
-        h.texto += '\n';
-        if (h.texto.size() >= h.limite) {
-            despeja(h, s);
-        }
+        *texto++ = '\n';
+        fechaLinha(h, texto, s);
     }
     return true;
 }

@@ -20,12 +20,14 @@
 #include "blocos.h"
 #include "homens.h"
 
-// A height or a weight as typed: m / 10^casas, its text [ini, fim).
+// A height or a weight as typed: m / 10^casas, its text [ini, fim), and
+// whether the general format writes it as typed.
 struct numeroDigitado {
     std::uint64_t m;
     unsigned casas;
     const char* ini;
     const char* fim;
+    bool comoDigitado;
 };
 
 // Plain digits, at least one, then at most one decimal mark and digits
@@ -33,6 +35,13 @@ struct numeroDigitado {
 // the text must be followed, within the bytes read, by the byte fim (' ')
 // or, when fim is 0, by any blank. Returns the end of the number, or
 // nullptr when what follows is not such a number.
+//
+// The general format writes such a number as typed when it has no
+// superfluous leading zero, a point for its mark, no zero ending its
+// fraction and no mark left last, and at most six significant digits:
+// from 1 up to below 1e6 (six digits), or 0.d to 0.dddddd with d first
+// not 0 (0.0d and below are left to poeComoDigitado, which knows where
+// fixed notation ends).
 inline const char* digitado(const char* p, const char* e, unsigned maxDigitos,
                             unsigned maxCasas, char fim, numeroDigitado& n)
 {
@@ -45,11 +54,13 @@ inline const char* digitado(const char* p, const char* e, unsigned maxDigitos,
         ++digitos;
         ++p;
     }
-    if (digitos == 0) {
+    const unsigned inteiros = digitos;
+    if (inteiros == 0) {
         return nullptr;
     }
+    char marca = 0;
     if (p < e && marcaDecimal(*p)) {
-        ++p;
+        marca = *p++;
         while (p < e && digito(*p)) {
             n.m = n.m * 10 + static_cast<unsigned>(*p - '0');
             ++digitos;
@@ -62,38 +73,10 @@ inline const char* digitado(const char* p, const char* e, unsigned maxDigitos,
         return nullptr;
     }
     n.fim = p;
+    const bool fracao = marca == 0 || (marca == '.' && n.casas > 0 && *(p - 1) != '0');
+    n.comoDigitado = fracao && (*n.ini != '0' ? digitos <= 6
+                                              : inteiros == 1 && (marca == 0 || n.ini[2] != '0'));
     return p;
-}
-
-// Whether the general format writes the number [ini, fim) as it was typed:
-// no superfluous leading zero, a point for its mark, no zero ending its
-// fraction, no mark left last, at most six significant digits and, below
-// 1, no more than three zeros after the point (1e-4 is the least shown in
-// fixed notation).
-inline bool mostradoComoDigitado(const char* ini, const char* fim)
-{
-    if (*ini == '0' && ini + 1 < fim && *(ini + 1) != '.') {
-        return false; // 01, 00.5 (a lone 0 and 0.5 are as typed)
-    }
-    unsigned significativos = 0, zeros = 0;
-    bool ponto = false;
-    for (const char* p = ini; p < fim; ++p) {
-        if (*p == ',') {
-            return false;
-        }
-        if (*p == '.') {
-            ponto = true;
-        } else if (significativos == 0 && *p == '0') {
-            ++zeros;
-        } else {
-            ++significativos;
-        }
-    }
-    const char ultimo = *(fim - 1);
-    if (ponto && (ultimo == '0' || ultimo == '.')) {
-        return false;
-    }
-    return significativos <= 6 && (significativos == 0 ? fim - ini == 1 : zeros <= 4);
 }
 
 // Powers of ten held exactly by a 64-bit integer, for the obesity test.
@@ -121,13 +104,6 @@ inline int obesaExata(const numeroDigitado& h, const numeroDigitado& w)
         return -1;
     }
     return esquerda > direita ? 1 : 0;
-}
-
-// Appends a man's height or weight as the general format writes it, where
-// the fast path can; false when it cannot.
-inline bool anexaDigitado(std::string& s, const numeroDigitado& n)
-{
-    return anexaComoDigitado(s, n.ini, n.fim);
 }
 
 // The fast loop is a function of its own, called once a block and never
@@ -207,26 +183,29 @@ OBESOS_FORA_DE_LINHA inline std::int32_t leComuns(leitor& l, std::int32_t falta,
             }
             obesa = grau == 1;
         }
+        char* linha = nullptr;
         if (sexo == 'M' && h.guarda) {
-            const std::size_t antes = h.texto.size();
-            if (mostradoComoDigitado(ini, fimIdade) && mostradoComoDigitado(alt.ini, alt.fim)
-                && mostradoComoDigitado(pes.ini, pes.fim)) {
-                h.texto.append(p, static_cast<std::size_t>(pes.fim - p));
+            // The typed line as it is, or each field as the general format
+            // writes it; the general path writes what the fast one cannot.
+            linha = abreLinha(h);
+            if ((*ini != '0' || fimIdade - ini == 1) && alt.comoDigitado && pes.comoDigitado) {
+                linha = poe(linha, p, static_cast<std::size_t>(pes.fim - p));
             } else {
-                h.texto += "M ";
-                anexaInteiro(h.texto, idade);
-                h.texto += ' ';
-                bool feito = anexaDigitado(h.texto, alt);
-                if (feito) {
-                    h.texto += ' ';
-                    feito = anexaDigitado(h.texto, pes);
+                *linha++ = 'M';
+                *linha++ = ' ';
+                linha = poeInteiro(linha, idade);
+                *linha++ = ' ';
+                linha = poeComoDigitado(linha, alt.ini, alt.fim);
+                if (!linha) {
+                    break;
                 }
-                if (!feito) { // the general path writes it
-                    h.texto.resize(antes);
+                *linha++ = ' ';
+                linha = poeComoDigitado(linha, pes.ini, pes.fim);
+                if (!linha) {
                     break;
                 }
             }
-            h.texto += '\n';
+            *linha++ = '\n';
         }
         homens += static_cast<std::int32_t>(sexo == 'M');
         obesas += static_cast<std::int32_t>(obesa);
@@ -234,8 +213,8 @@ OBESOS_FORA_DE_LINHA inline std::int32_t leComuns(leitor& l, std::int32_t falta,
         p = pes.fim;
         l.pos = static_cast<std::size_t>(p - base);
         l.linhas = linhas;
-        if (sexo == 'M' && h.guarda && h.texto.size() >= h.limite) {
-            despeja(h, s);
+        if (linha) {
+            fechaLinha(h, linha, s);
         }
     }
     return lidos;

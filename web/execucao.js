@@ -255,8 +255,11 @@ Pagina.execucao = (() => {
     atualizaBotoes();
   }
 
+  // The chosen program's worker is made ahead of its run.
+  Executor.prepara($('programa').value);
   $('programa').addEventListener('change', () => {
     entradaEscolhida = false;
+    Executor.prepara($('programa').value);
     mostraSobre();
     mostraEntradas();
   });

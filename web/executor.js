@@ -15,6 +15,7 @@
 //                                     // left untouched has mesmo: true
 //   });
 //   execucao.envia(bytes); execucao.fimDaEntrada(); execucao.para();
+//   Executor.prepara('raiz');  // a worker made ahead for raiz's next run
 //
 // A worker keeps the page responsive however long a program runs, and
 // ending it stops the program at once, its working folder untouched.
@@ -115,11 +116,23 @@ var Executor = (function () {
           if (postos[rel] === no && no.timestamp === 0) {
             res.arquivos.push({ nome: rel, mesmo: true });
           } else {
-            res.arquivos.push({ nome: rel, dados: FS.readFile(caminho) });
+            res.arquivos.push({ nome: rel, dados: conteudo(FS, caminho, no) });
           }
         }
       });
       return res;
+    }
+
+    // A file's bytes, handed back without a copy where the file system's
+    // node holds exactly them (a file written whole at once, as obesos
+    // writes homens.txt); the worker ends once they are sent.
+    function conteudo(FS, caminho, no) {
+      var c = no.contents;
+      if (c instanceof Uint8Array && c.byteOffset === 0 && c.length === no.usedBytes
+          && c.buffer.byteLength === c.length) {
+        return c;
+      }
+      return FS.readFile(caminho);
     }
 
     function termina(M, status) {
@@ -134,36 +147,38 @@ var Executor = (function () {
       postMessage({ tipo: 'erro', texto: String((e && e.message) || e) });
     }
 
+    // The module is made as the worker starts, before a run is asked of
+    // it (the page keeps one worker ready: executa below); a run lays its
+    // files and calls main.
+    var pronto = self.Programa({
+      stdin: leByte,
+      stdout: escreve(1),
+      stderr: escreve(2),
+      temEntrada: temEntrada,
+      esperaEntrada: function (f) {
+        despeja(); // the prompt, before the wait
+        espera = f;
+        acorda();
+      },
+      onAbort: falha,
+    });
+
     function inicia(pedido) {
-      var modulo = {
-        stdin: leByte,
-        stdout: escreve(1),
-        stderr: escreve(2),
-        temEntrada: temEntrada,
-        esperaEntrada: function (f) {
-          despeja(); // the prompt, before the wait
-          espera = f;
-          acorda();
-        },
-        preRun: [function (M) {
-          var FS = M.FS;
-          FS.mkdir('/trabalho');
-          pedido.pastas.forEach(function (p) { criaCaminho(FS, '/trabalho/' + p); });
-          pedido.arquivos.forEach(function (a) {
-            var i = a.nome.lastIndexOf('/');
-            if (i > 0) {
-              criaCaminho(FS, '/trabalho/' + a.nome.slice(0, i));
-            }
-            var caminho = '/trabalho/' + a.nome;
-            FS.writeFile(caminho, a.dados, { canOwn: true });
-            FS.utime(caminho, 0, 0);
-            postos[a.nome] = FS.lookupPath(caminho).node;
-          });
-          FS.chdir('/trabalho');
-        }],
-        onAbort: falha,
-      };
-      self.Programa(modulo).then(function (M) {
+      pronto.then(function (M) {
+        var FS = M.FS;
+        FS.mkdir('/trabalho');
+        pedido.pastas.forEach(function (p) { criaCaminho(FS, '/trabalho/' + p); });
+        pedido.arquivos.forEach(function (a) {
+          var i = a.nome.lastIndexOf('/');
+          if (i > 0) {
+            criaCaminho(FS, '/trabalho/' + a.nome.slice(0, i));
+          }
+          var caminho = '/trabalho/' + a.nome;
+          FS.writeFile(caminho, a.dados, { canOwn: true });
+          FS.utime(caminho, 0, 0);
+          postos[a.nome] = FS.lookupPath(caminho).node;
+        });
+        FS.chdir('/trabalho');
         var status;
         try {
           status = M.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
@@ -239,6 +254,34 @@ var Executor = (function () {
     });
   }
 
+  // A worker made ahead for the next run of a program, its module already
+  // made: one for each program run so far (a run's start then skips the
+  // worker's start and the module's compilation). What it says before a
+  // run takes it (a failure to start) waits for that run.
+  var reservas = {};
+
+  function prepara(programa) {
+    carrega(programa).then(function (endereco) {
+      if (reservas[programa]) {
+        return;
+      }
+      var r = { trabalho: new Worker(endereco), antes: [] };
+      r.trabalho.onmessage = r.trabalho.onerror = function (ev) {
+        if (ev.type === 'error') {
+          ev.preventDefault();
+        }
+        r.antes.push(ev);
+      };
+      reservas[programa] = r;
+    }, function () {});
+  }
+
+  function toma(programa, endereco) {
+    var r = reservas[programa] || { trabalho: new Worker(endereco), antes: [] };
+    delete reservas[programa];
+    return r;
+  }
+
   function executa(op) {
     var trabalho = null;
     var pendentes = []; // messages sent before the worker exists
@@ -274,6 +317,7 @@ var Executor = (function () {
         trabalho.terminate();
       }
       op.aoTerminar(res);
+      setTimeout(function () { prepara(op.programa); }, 0);
     }
 
     var dados = []; // the files as read, for deVolta
@@ -283,7 +327,8 @@ var Executor = (function () {
       if (acabou) {
         return;
       }
-      trabalho = new Worker(endereco);
+      var reserva = toma(op.programa, endereco);
+      trabalho = reserva.trabalho;
       trabalho.onmessage = function (ev) {
         var m = ev.data;
         if (m.tipo === 'saida') {
@@ -298,6 +343,9 @@ var Executor = (function () {
         ev.preventDefault();
         fim({ erro: ev.message || 'erro no programa' });
       };
+      reserva.antes.forEach(function (ev) {
+        (ev.type === 'error' ? trabalho.onerror : trabalho.onmessage)(ev);
+      });
       // The worker is handed a copy of each file; the caller keeps its own.
       var copias = dados.map(function (a) {
         return { nome: a.nome, dados: new Uint8Array(a.dados) };
@@ -318,5 +366,5 @@ var Executor = (function () {
     };
   }
 
-  return { executa: executa, carrega: carrega };
+  return { executa: executa, carrega: carrega, prepara: prepara };
 })();
