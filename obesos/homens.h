@@ -79,6 +79,13 @@ inline char* abreLinha(homensTxt& h)
     return h.texto.data() + h.usado;
 }
 
+// Where the lines in memory reach the limit, or leave no room for a line.
+inline char* fimLivre(homensTxt& h)
+{
+    const std::size_t fim = h.texto.size() - LINHA;
+    return h.texto.data() + (h.limite < fim ? h.limite : fim);
+}
+
 inline char* poe(char* p, const char* texto, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
@@ -188,6 +195,16 @@ inline void despeja(homensTxt& h, saida& s)
     }
     escreveBytes(s, h.texto.data(), h.usado);
     h.usado = 0;
+}
+
+// The lines written up to w kept, and where the next one goes.
+inline char* proximaLinha(homensTxt& h, char* w, saida& s)
+{
+    h.usado = static_cast<std::size_t>(w - h.texto.data());
+    if (h.usado >= h.limite) {
+        despeja(h, s);
+    }
+    return abreLinha(h);
 }
 
 // A man's line written up to fim: it is kept, and the lines go to the new

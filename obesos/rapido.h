@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "../comum/numero.h"
 #include "blocos.h"
@@ -132,20 +133,28 @@ OBESOS_FORA_DE_LINHA inline std::int32_t leComuns(leitor& l, std::int32_t falta,
     if constexpr (FLT_EVAL_METHOD != 0) {
         return 0; // blocos.h's conversions are not exact there
     }
+    // Kept here and given back to l and h once, at the end: a man's line is
+    // written a byte at a time, and such writes may reach anything.
     const char* base = l.bloco.data();
     const char* e = base + l.fim;
-    const char* p = base + l.pos;
-    std::int32_t lidos = 0;
+    const char* fimBloco = base + l.bloco.size();
+    const char* p = base + l.pos;  // after the last record read here
+    std::size_t linhas = l.linhas; // the line ends before p
+    const bool guarda = h.guarda;
+    char* w = h.texto.data() + h.usado; // where the next man's line goes
+    char* livre = fimLivre(h);          // where it needs proximaLinha
+    std::int32_t lidos = 0, h0 = 0, o0 = 0;
     while (lidos < falta) {
         // The blanks before the record, its line ends counted as
         // pulaBrancos counts them; the block's end is the general path's.
-        std::size_t linhas = l.linhas;
-        while (p < e && branco(*p)) {
-            const char antes = (p > base) ? *(p - 1) : l.antes;
-            linhas += static_cast<std::size_t>(*p == '\r' || (*p == '\n' && antes != '\r'));
-            ++p;
-        }
         const char* r = p;
+        std::size_t n = linhas;
+        while (r < e && branco(*r)) {
+            const char antes = (r > base) ? *(r - 1) : l.antes;
+            n += static_cast<std::size_t>(*r == '\r' || (*r == '\n' && antes != '\r'));
+            ++r;
+        }
+        const char* registro = r;
         if (e - r < 2) {
             break;
         }
@@ -183,40 +192,53 @@ OBESOS_FORA_DE_LINHA inline std::int32_t leComuns(leitor& l, std::int32_t falta,
             }
             obesa = grau == 1;
         }
-        char* linha = nullptr;
-        if (sexo == 'M' && h.guarda) {
+        if (sexo == 'M' && guarda) {
+            if (w >= livre) {
+                w = proximaLinha(h, w, s);
+                livre = fimLivre(h);
+            }
             // The typed line as it is, or each field as the general format
             // writes it; the general path writes what the fast one cannot.
-            linha = abreLinha(h);
+            char* q = w;
             if ((*ini != '0' || fimIdade - ini == 1) && alt.comoDigitado && pes.comoDigitado) {
-                linha = poe(linha, p, static_cast<std::size_t>(pes.fim - p));
+                // At most 31 bytes (9 + 8 + 10 and the rest): copied as 32
+                // where the block holds them, room for a line being LINHA.
+                const std::size_t t = static_cast<std::size_t>(pes.fim - registro);
+                if (fimBloco - registro >= 32) {
+                    std::memcpy(q, registro, 32);
+                    q += t;
+                } else {
+                    q = poe(q, registro, t);
+                }
             } else {
-                *linha++ = 'M';
-                *linha++ = ' ';
-                linha = poeInteiro(linha, idade);
-                *linha++ = ' ';
-                linha = poeComoDigitado(linha, alt.ini, alt.fim);
-                if (!linha) {
+                *q++ = 'M';
+                *q++ = ' ';
+                q = poeInteiro(q, idade);
+                *q++ = ' ';
+                q = poeComoDigitado(q, alt.ini, alt.fim);
+                if (!q) {
                     break;
                 }
-                *linha++ = ' ';
-                linha = poeComoDigitado(linha, pes.ini, pes.fim);
-                if (!linha) {
+                *q++ = ' ';
+                q = poeComoDigitado(q, pes.ini, pes.fim);
+                if (!q) {
                     break;
                 }
             }
-            *linha++ = '\n';
+            *q++ = '\n';
+            w = q;
         }
-        homens += static_cast<std::int32_t>(sexo == 'M');
-        obesas += static_cast<std::int32_t>(obesa);
+        h0 += static_cast<std::int32_t>(sexo == 'M');
+        o0 += static_cast<std::int32_t>(obesa);
         ++lidos;
         p = pes.fim;
-        l.pos = static_cast<std::size_t>(p - base);
-        l.linhas = linhas;
-        if (linha) {
-            fechaLinha(h, linha, s);
-        }
+        linhas = n;
     }
+    l.pos = static_cast<std::size_t>(p - base);
+    l.linhas = linhas;
+    h.usado = static_cast<std::size_t>(w - h.texto.data());
+    homens += h0;
+    obesas += o0;
     return lidos;
 #endif
 }
