@@ -73,7 +73,7 @@ inline bool comecaSaida(const char* nome, saida& s)
     return alvoDe(nome, s.alvo);
 }
 
-// The name of a new file: the output's, a kind (".novo-", ".parcial-") and
+// The name of a new file: the output's, a kind (".novo-") and
 // eight hex digits from the process, the clock and the try, so that two
 // runs, or a run and a file left by a killed one, do not meet; a name
 // already taken is never used, only tried.
@@ -97,8 +97,8 @@ inline std::filesystem::path nomeNovo(const std::filesystem::path& alvo, const c
 
 const unsigned TENTATIVAS = 100;
 
-// Each platform's abreSaida, preparaSaida, sincroniza, apagaNova, renomeia,
-// sincronizaPasta and arquivoDeApoio.
+// Each platform's abreSaida, preparaSaida, sincroniza, apagaNova, renomeia
+// and sincronizaPasta.
 #ifdef _WIN32
 #include "saida_windows.h"
 #else

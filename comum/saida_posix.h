@@ -248,24 +248,4 @@ inline bool sincronizaPasta(saida& s)
 #endif
 }
 
-// A file for a program's own use beside the new output, opened to write and
-// read back, gone from the folder as soon as it is made. Null where no new
-// file is made.
-inline std::FILE* arquivoDeApoio(const saida& s)
-{
-    if (s.nova.empty()) {
-        return nullptr;
-    }
-    std::filesystem::path nome;
-    const int fd = criaNova(s, ".parcial-", O_RDWR, 0600, nome);
-    if (fd < 0) {
-        return nullptr;
-    }
-    if (unlinkat(s.pasta, nome.c_str(), 0) != 0) {
-        close(fd); // it would stay in the folder
-        return nullptr;
-    }
-    return fluxoDe(fd, "w+b");
-}
-
 #endif

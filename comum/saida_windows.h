@@ -191,18 +191,4 @@ inline bool sincronizaPasta(const saida&)
     return true;
 }
 
-// A file for a program's own use beside the new output, opened to write and
-// read back, gone from the folder once closed in any way. Null where no new
-// file is made.
-inline std::FILE* arquivoDeApoio(const saida& s)
-{
-    if (s.nova.empty()) {
-        return nullptr;
-    }
-    std::filesystem::path nome;
-    const HANDLE h = criaNova(s.alvo, ".parcial-", GENERIC_READ | GENERIC_WRITE | DELETE,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nome);
-    return h == INVALID_HANDLE_VALUE ? nullptr : arquivoDe(h, true, "w+b");
-}
-
 #endif
