@@ -204,9 +204,16 @@ var Executor = (function () {
       }, falha);
     }
 
+    var guardados = []; // files sent ahead of the run, for a run that takes them
     self.onmessage = function (ev) {
       var m = ev.data;
-      if (m.tipo === 'inicia') {
+      if (m.tipo === 'arquivos') {
+        guardados = m.arquivos;
+      } else if (m.tipo === 'inicia') {
+        if (!m.arquivos) {
+          m.arquivos = guardados;
+        }
+        guardados = [];
         inicia(m);
       } else if (m.tipo === 'entrada') {
         entrada.push(m.bytes);
@@ -254,32 +261,56 @@ var Executor = (function () {
     });
   }
 
-  // A worker made ahead for the next run of a program, its module already
-  // made: one for each program run so far (a run's start then skips the
-  // worker's start and the module's compilation). What it says before a
-  // run takes it (a failure to start) waits for that run.
-  var reservas = {};
+  // A worker made ahead for the next run, its module already made (the
+  // run's start then skips the worker's start and the module's
+  // compilation): one at a time, for the program last run or chosen. After a
+  // run, it is also sent copies of the files the run left, while the page
+  // is idle: a next run given those very files (the same arrays, as the page
+  // keeps them) need not copy them at its start. What the worker says
+  // before a run takes it (a failure to start) waits for that run.
+  var reserva = null;
 
-  function prepara(programa) {
+  function copias(arquivos) {
+    return arquivos.map(function (a) { return { nome: a.nome, dados: new Uint8Array(a.dados) }; });
+  }
+
+  function prepara(programa, arquivos) {
     carrega(programa).then(function (endereco) {
-      if (reservas[programa]) {
-        return;
-      }
-      var r = { trabalho: new Worker(endereco), antes: [] };
-      r.trabalho.onmessage = r.trabalho.onerror = function (ev) {
-        if (ev.type === 'error') {
-          ev.preventDefault();
+      var r = reserva;
+      if (!r || r.programa !== programa) {
+        if (r) {
+          r.trabalho.terminate();
         }
-        r.antes.push(ev);
-      };
-      reservas[programa] = r;
+        r = reserva = { programa: programa, trabalho: new Worker(endereco), antes: [], origens: null };
+        r.trabalho.onmessage = r.trabalho.onerror = function (ev) {
+          if (ev.type === 'error') {
+            ev.preventDefault();
+          }
+          r.antes.push(ev);
+        };
+      }
+      if (arquivos) {
+        var c = copias(arquivos);
+        r.trabalho.postMessage({ tipo: 'arquivos', arquivos: c }, c.map(function (a) { return a.dados.buffer; }));
+        r.origens = arquivos;
+      }
     }, function () {});
   }
 
   function toma(programa, endereco) {
-    var r = reservas[programa] || { trabalho: new Worker(endereco), antes: [] };
-    delete reservas[programa];
-    return r;
+    var r = reserva;
+    if (r && r.programa === programa) {
+      reserva = null;
+      return r;
+    }
+    return { trabalho: new Worker(endereco), antes: [], origens: null };
+  }
+
+  // Whether the files sent ahead are these, by name and by their arrays.
+  function enviados(origens, dados) {
+    return !!origens && origens.length === dados.length && dados.every(function (a) {
+      return origens.some(function (b) { return b.nome === a.nome && b.dados === a.dados; });
+    });
   }
 
   function executa(op) {
@@ -317,7 +348,10 @@ var Executor = (function () {
         trabalho.terminate();
       }
       op.aoTerminar(res);
-      setTimeout(function () { prepara(op.programa); }, 0);
+      // The files as the run left them, the caller's own where untouched.
+      var deixados = res.arquivos && !(op.pastas && op.pastas.length) && res.pastas.length === 0
+        ? res.arquivos : null;
+      setTimeout(function () { prepara(op.programa, deixados); }, 0);
     }
 
     var dados = []; // the files as read, for deVolta
@@ -327,8 +361,8 @@ var Executor = (function () {
       if (acabou) {
         return;
       }
-      var reserva = toma(op.programa, endereco);
-      trabalho = reserva.trabalho;
+      var pronta = toma(op.programa, endereco);
+      trabalho = pronta.trabalho;
       trabalho.onmessage = function (ev) {
         var m = ev.data;
         if (m.tipo === 'saida') {
@@ -343,15 +377,18 @@ var Executor = (function () {
         ev.preventDefault();
         fim({ erro: ev.message || 'erro no programa' });
       };
-      reserva.antes.forEach(function (ev) {
+      pronta.antes.forEach(function (ev) {
         (ev.type === 'error' ? trabalho.onerror : trabalho.onmessage)(ev);
       });
-      // The worker is handed a copy of each file; the caller keeps its own.
-      var copias = dados.map(function (a) {
-        return { nome: a.nome, dados: new Uint8Array(a.dados) };
-      });
-      trabalho.postMessage({ tipo: 'inicia', arquivos: copias, pastas: op.pastas || [] },
-        copias.map(function (a) { return a.dados.buffer; }));
+      // The worker is handed a copy of each file, unless it holds one
+      // already; the caller keeps its own.
+      if (enviados(pronta.origens, dados)) {
+        trabalho.postMessage({ tipo: 'inicia', arquivos: null, pastas: op.pastas || [] });
+      } else {
+        var c = copias(dados);
+        trabalho.postMessage({ tipo: 'inicia', arquivos: c, pastas: op.pastas || [] },
+          c.map(function (a) { return a.dados.buffer; }));
+      }
       pendentes.forEach(function (m) { trabalho.postMessage(m); });
       pendentes = [];
     }, function (e) {
