@@ -46,37 +46,40 @@ struct numeroDigitado {
 inline const char* digitado(const char* p, const char* e, unsigned maxDigitos,
                             unsigned maxCasas, char fim, numeroDigitado& n)
 {
-    n.ini = p;
-    n.m = 0;
-    n.casas = 0;
-    unsigned digitos = 0;
+    // Locals, not n's fields: a byte read through p might be any of them.
+    const char* ini = p;
+    std::uint64_t m = 0;
+    unsigned casas = 0;
     while (p < e && digito(*p)) {
-        n.m = n.m * 10 + static_cast<unsigned>(*p - '0');
-        ++digitos;
+        m = m * 10 + static_cast<unsigned>(*p - '0');
         ++p;
     }
-    const unsigned inteiros = digitos;
+    const unsigned inteiros = static_cast<unsigned>(p - ini);
     if (inteiros == 0) {
         return nullptr;
     }
     char marca = 0;
     if (p < e && marcaDecimal(*p)) {
         marca = *p++;
+        const char* fracao = p;
         while (p < e && digito(*p)) {
-            n.m = n.m * 10 + static_cast<unsigned>(*p - '0');
-            ++digitos;
-            ++n.casas;
+            m = m * 10 + static_cast<unsigned>(*p - '0');
             ++p;
         }
+        casas = static_cast<unsigned>(p - fracao);
     }
-    if (digitos > maxDigitos || n.casas > maxCasas || p == e
+    const unsigned digitos = inteiros + casas;
+    if (digitos > maxDigitos || casas > maxCasas || p == e
         || (fim != 0 ? *p != fim : !branco(*p))) {
         return nullptr;
     }
+    const bool semFim = marca == 0 || (marca == '.' && casas > 0 && *(p - 1) != '0');
+    n.m = m;
+    n.casas = casas;
+    n.ini = ini;
     n.fim = p;
-    const bool fracao = marca == 0 || (marca == '.' && n.casas > 0 && *(p - 1) != '0');
-    n.comoDigitado = fracao && (*n.ini != '0' ? digitos <= 6
-                                              : inteiros == 1 && (marca == 0 || n.ini[2] != '0'));
+    n.comoDigitado = semFim && (*ini != '0' ? digitos <= 6
+                                            : inteiros == 1 && (marca == 0 || ini[2] != '0'));
     return p;
 }
 
