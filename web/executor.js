@@ -351,7 +351,14 @@ var Executor = (function () {
       // The files as the run left them, the caller's own where untouched.
       var deixados = res.arquivos && !(op.pastas && op.pastas.length) && res.pastas.length === 0
         ? res.arquivos : null;
-      setTimeout(function () { prepara(op.programa, deixados); }, 0);
+      // Once the page is idle: copying the files would delay what it shows
+      // of the run's end.
+      var depois = function () { prepara(op.programa, deixados); };
+      if (typeof requestIdleCallback === 'function') {
+        requestIdleCallback(depois);
+      } else {
+        setTimeout(depois, 0);
+      }
     }
 
     var dados = []; // the files as read, for deVolta
