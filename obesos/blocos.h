@@ -139,11 +139,12 @@ inline bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim
     }
 }
 
-// The fast path. bench/obesos asks for at most 0.10 of awk's time on its
-// surveys of 2 and 20 million records: realRapido reads the common numbers
-// of a record (plain decimals) without the C library, and gives up on any
-// other number, which the general path beside it takes (obesos writes them
-// back by a fast path of its own). Guarded by tests/obesos/numeros.tsv (the
+// The numbers' fast path, for the general path's records (those of the
+// common shape have rapido.h's): realRapido reads a plain decimal without
+// the C library, and gives up on any other number, which the general path
+// beside it takes (obesos writes them back by a fast path of its own, in
+// homens.h). Built with OBESOS_GERAL, neither is used: the test
+// obesos.rapido_e_geral compares. Guarded too by tests/obesos/numeros.tsv (the
 // edges where the two paths meet: many digits, 2^53, 22 decimals, the
 // six-digit format; ages of nine and ten digits for inteiroRapido),
 // formato_geral, numeros_aceitos and blocos_de_leitura (a number across

@@ -134,7 +134,7 @@ OBESOS_FORA_DE_LINHA inline std::int32_t leComuns(leitor& l, std::int32_t falta,
     return 0;
 #else
     if constexpr (FLT_EVAL_METHOD != 0) {
-        return 0; // blocos.h's conversions are not exact there
+        return 0; // doubles computed wider (x87): obesaExata's bound fails
     }
     // Kept here and given back to l and h once, at the end: a man's line is
     // written a byte at a time, and such writes may reach anything.
