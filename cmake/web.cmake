@@ -57,7 +57,7 @@ add_custom_command(
 
 glob_literal("${CMAKE_CURRENT_SOURCE_DIR}" fonteWeb)
 file(GLOB arquivosWeb CONFIGURE_DEPENDS "${fonteWeb}/web/*.html" "${fonteWeb}/web/*.css"
-  "${fonteWeb}/web/*.js" "${fonteWeb}/web/*.txt" "${fonteWeb}/web/monta.mjs")
+  "${fonteWeb}/web/*.js" "${fonteWeb}/web/*.txt" "${fonteWeb}/web/*.svg" "${fonteWeb}/web/*.mjs")
 set(programasWeb "")
 set(descricoesWeb "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 foreach(programa IN LISTS PROGRAMAS)
@@ -81,6 +81,10 @@ add_custom_command(
     "-DCOPIA=${paginaWeb}/LEIAME.txt" -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
   COMMAND "${CMAKE_COMMAND}" "-DORIGEM=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE"
     "-DCOPIA=${paginaWeb}/LICENSE.txt" -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
+  # Last, once every other file is there: the service worker that keeps
+  # them all for offline use, its cache named by their hash.
+  COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/servico.mjs"
+    --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --destino "${paginaWeb}" --versao "${PROJECT_VERSION}"
   DEPENDS ${arquivosWeb} ${descricoesWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
     "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
   COMMENT "the page, in pagina/")

@@ -8,9 +8,9 @@ Pagina.execucao = (() => {
   const { $, atual, botao, baixa, banco, terminal, pasta } = Pagina;
 
   const descricoes = (self.Programas && Programas.descricao) || {};
-  let nomeExecucao = '';
   let execucoes = 0;     // runs started, so a late status is not the next run's
   let saida = [];        // what the last run wrote to its standard output
+  let erros = [];        // and to its standard error
   let toque = false;     // Executar was touched: the student types in the plain box
   let entradaEscolhida = false; // the student chose Entrada for this program
 
@@ -48,8 +48,8 @@ Pagina.execucao = (() => {
     const nomes = d.le.concat(d.grava).filter((n, i, t) => t.indexOf(n) === i);
     const lidos = pasta.prontos().then(() => banco.atuais(arquivoEntrada ? nomes.concat([arquivoEntrada]) : nomes));
     const dados = lidos.then((m) => nomes.filter((n) => m.has(n)).map((n) => ({ nome: n, dados: m.get(n) })));
-    nomeExecucao = nome;
     saida = [];
+    erros = [];
     atual.entradaAcabou = !!arquivoEntrada;
     terminal.recomeca();
     ++execucoes;
@@ -60,10 +60,13 @@ Pagina.execucao = (() => {
       programa: nome,
       arquivos: dados.then((a) => { dadosLidos = a; return a; }),
       aoEscrever: (bytes, fluxo) => {
-        if (fluxo === 1) {
-          saida.push(bytes);
-        }
+        (fluxo === 1 ? saida : erros).push(bytes);
         terminal.escreve(bytes);
+      },
+      aoEsperar: () => {
+        if (atual.execucao === ex) {
+          terminal.espera();
+        }
       },
       aoTerminar: (res) => terminou(nome, res, dadosLidos, arquivoEntrada),
     });
@@ -79,8 +82,27 @@ Pagina.execucao = (() => {
     foca();
   }
 
+  // The last line a failed run wrote to its standard error: its message.
+  function mensagemDeErro() {
+    const texto = new TextDecoder().decode(concatena(erros));
+    const linhas = texto.split(/\r?\n/).map((l) => l.trim()).filter((l) => l !== '');
+    const ultima = linhas.length > 0 ? Array.from(linhas[linhas.length - 1]) : [];
+    return ultima.length > 200 ? `${ultima.slice(0, 200).join('')}…` : ultima.join('');
+  }
+
+  function concatena(partes) {
+    const todo = new Uint8Array(partes.reduce((n, p) => n + p.length, 0));
+    let i = 0;
+    for (const p of partes) {
+      todo.set(p, i);
+      i += p.length;
+    }
+    return todo;
+  }
+
   function terminou(nome, res, dados, arquivoEntrada) {
     atual.execucao = null;
+    terminal.acaba();
     // The status changes once the terminal shows all the program wrote:
     // written, then drawn (xterm.js draws at the next frame).
     const vez = ++execucoes;
@@ -99,7 +121,8 @@ Pagina.execucao = (() => {
     } else if (res.erro) {
       diz(`${nome} falhou: ${res.erro}`);
     } else {
-      let texto = nome + (res.status === 0 ? ' terminou' : ' terminou com erro');
+      const erro = res.status === 0 ? '' : mensagemDeErro();
+      let texto = nome + (res.status === 0 ? ' terminou' : ' terminou com erro') + (erro ? `: ${erro}` : '');
       if (arquivoEntrada) {
         texto += ` (respostas de ${arquivoEntrada})`;
       }
@@ -201,11 +224,20 @@ Pagina.execucao = (() => {
     $('executar').setAttribute('aria-disabled', rodando ? 'true' : 'false');
     $('programa').disabled = rodando;
     $('entrada').disabled = rodando || !descricao($('programa').value).dialogo;
+    // A list disabled says why, beside it.
+    $('troca').hidden = !rodando;
+    for (const id of ['programa', 'entrada']) {
+      if (rodando) {
+        $(id).setAttribute('aria-describedby', 'troca');
+      } else {
+        $(id).removeAttribute('aria-describedby');
+      }
+    }
     $('parar').disabled = !rodando;
     $('fim-entrada').disabled = !aberta;
     $('linha').disabled = !aberta;
     $('enviar-linha').disabled = !aberta;
-    $('baixar-saida').disabled = rodando || nomeExecucao === '';
+    $('baixar-saida').disabled = rodando || !saida.some((b) => b.length > 0);
   }
 
   // What the chosen program does, asks, reads and writes, outside the

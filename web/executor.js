@@ -10,6 +10,8 @@
 //                                     // once they are read
 //     pastas: ['homens.txt'],                // folders, empty or not
 //     aoEscrever: function (bytes, fluxo) {}, // 1 standard output, 2 error
+//     aoEsperar: function () {},      // a read finds nothing sent: the
+//                                     // program waits for input
 //     aoTerminar: function (res) {},  // { status, arquivos, pastas }, { erro }
 //                                     // or { parado }; a file the program
 //                                     // left untouched has mesmo: true
@@ -159,6 +161,9 @@ var Executor = (function () {
         despeja(); // the prompt, before the wait
         espera = f;
         acorda();
+        if (espera) {
+          postMessage({ tipo: 'espera' });
+        }
       },
       onAbort: falha,
     });
@@ -318,6 +323,7 @@ var Executor = (function () {
     var pendentes = []; // messages sent before the worker exists
     var acabou = false;
     var aoEscrever = op.aoEscrever || function () {};
+    var aoEsperar = op.aoEsperar || function () {};
 
     function manda(m) {
       if (acabou) {
@@ -374,6 +380,8 @@ var Executor = (function () {
         var m = ev.data;
         if (m.tipo === 'saida') {
           aoEscrever(m.bytes, m.fluxo);
+        } else if (m.tipo === 'espera') {
+          aoEsperar();
         } else if (m.tipo === 'fim') {
           fim({ status: m.status, arquivos: m.arquivos.map(deVolta), pastas: m.pastas });
         } else if (m.tipo === 'erro') {

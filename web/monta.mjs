@@ -62,6 +62,20 @@ for (const [, f] of pagina.matchAll(/<(?:script src|link rel="stylesheet" href)=
     fs.copyFileSync(path.join(web, f), path.join(destino, f));
   }
 }
+// Installable as an app: its manifest and its icon.
+fs.copyFileSync(path.join(web, 'icone.svg'), path.join(destino, 'icone.svg'));
+fs.writeFileSync(path.join(destino, 'manifest.webmanifest'), `${JSON.stringify({
+  name: 'Programas no navegador',
+  short_name: 'Programas',
+  description: 'Os programas de console, no navegador: nada a instalar.',
+  lang: 'pt-BR',
+  start_url: './index.html',
+  scope: './',
+  display: 'standalone',
+  background_color: '#fafafa',
+  theme_color: '#1a5fb4',
+  icons: [{ src: 'icone.svg', sizes: 'any', type: 'image/svg+xml' }],
+}, null, 1)}\n`);
 fs.copyFileSync(path.join(xterm, 'lib', 'xterm.js'), path.join(destino, 'terceiros', 'xterm.js'));
 fs.copyFileSync(path.join(xterm, 'css', 'xterm.css'), path.join(destino, 'terceiros', 'xterm.css'));
 fs.copyFileSync(path.join(xterm, 'LICENSE'), path.join(destino, 'terceiros', 'xterm-LICENSE.txt'));

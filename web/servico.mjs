@@ -1,0 +1,43 @@
+// Lays out the page's service worker, servico.js, once every other file of
+// the page is in its folder: web/servico.js with the list of those files
+// and a cache named by the version and a hash of their bytes, so that any
+// change of the page is a new cache.
+//
+//   node web/servico.mjs --fonte <project> --destino <page folder> --versao <x.y.z>
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const args = process.argv.slice(2);
+const op = {};
+while (args.length > 0) {
+  op[args.shift().replace(/^--/, '')] = args.shift();
+}
+for (const k of ['fonte', 'destino', 'versao']) {
+  if (!op[k]) {
+    console.error(`servico.mjs: falta --${k}`);
+    process.exit(2);
+  }
+}
+
+const ele = 'servico.js';
+function arquivos(pasta, rel) {
+  return fs.readdirSync(path.join(pasta, rel), { withFileTypes: true })
+    .flatMap((e) => {
+      const r = rel ? `${rel}/${e.name}` : e.name;
+      return e.isDirectory() ? arquivos(pasta, r) : [r];
+    });
+}
+const lista = arquivos(op.destino, '').filter((r) => r !== ele)
+  .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+const hash = crypto.createHash('sha256');
+for (const r of lista) {
+  const dados = fs.readFileSync(path.join(op.destino, r));
+  hash.update(`${r}\0${dados.length}\0`);
+  hash.update(dados);
+}
+const enderecos = lista.map((r) => r.split('/').map(encodeURIComponent).join('/'));
+const modelo = fs.readFileSync(path.join(op.fonte, 'web', ele), 'utf8');
+fs.writeFileSync(path.join(op.destino, ele), modelo
+  .replace('@ARQUIVOS@', JSON.stringify(enderecos, null, 1))
+  .replace('@VERSAO@', `${op.versao}-${hash.digest('hex').slice(0, 16)}`));
