@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
+import http from 'node:http';
 import path from 'node:path';
 import url from 'node:url';
 
@@ -55,4 +56,34 @@ export async function abreNavegador(build) {
 
 export function enderecoArquivo(build) {
   return url.pathToFileURL(path.join(build, 'pagina', 'index.html')).href;
+}
+
+// The page's folder served over http://127.0.0.1, as a static web space
+// serves it (a folder's address is its index.html); fechar also ends the
+// connections a browser keeps open, so that the page is offline at once.
+export async function servePasta(pasta) {
+  const tipos = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+    '.txt': 'text/plain', '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+  const pedidos = [];
+  const s = http.createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const arquivo = path.join(pasta, rel.endsWith('/') ? `${rel}index.html` : rel);
+    pedidos.push(rel);
+    if (!arquivo.startsWith(pasta) || !fs.existsSync(arquivo) || !fs.statSync(arquivo).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': tipos[path.extname(arquivo)] || 'application/octet-stream' });
+    fs.createReadStream(arquivo).pipe(res);
+  });
+  await new Promise((resolve) => s.listen(0, '127.0.0.1', resolve));
+  return {
+    endereco: `http://127.0.0.1:${s.address().port}/`,
+    pedidos,
+    fechar: () => new Promise((resolve) => {
+      s.close(resolve);
+      s.closeAllConnections();
+    }),
+  };
 }

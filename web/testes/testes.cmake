@@ -32,6 +32,15 @@ add_test(NAME pagina.acessibilidade
 set_tests_properties(pagina.acessibilidade PROPERTIES TIMEOUT 600 COST 1000)
 list(APPEND casosWeb pagina.acessibilidade)
 
+# The terminal and the controls around it: the screen is what the program
+# got; and the page offline, installable, with its icon.
+foreach(nome IN ITEMS terminal offline)
+  add_test(NAME "pagina.${nome}"
+    COMMAND "${NODE}" --test-reporter=spec "${testesWeb}/${nome}.mjs" "${CMAKE_BINARY_DIR}")
+  set_tests_properties("pagina.${nome}" PROPERTIES TIMEOUT 600 COST 1000)
+  list(APPEND casosWeb "pagina.${nome}")
+endforeach()
+
 add_test(NAME pagina.navegador.inicia
   COMMAND "${NODE}" "${testesWeb}/servidor.mjs" inicia "${CMAKE_BINARY_DIR}")
 add_test(NAME pagina.navegador.encerra

@@ -50,9 +50,14 @@ async function amostras(t, navegador, endereco, modo) {
     }
     await pag.keyboard.type(a.entrada);
     await esperaEstado(pag, `${programa} terminou`);
-    const s = await baixa(pag, 'Baixar saída');
-    await confere(t, `${modo}: ${programa}: Baixar saída baixa saida.txt`, s.nome === 'saida.txt', s.nome);
-    await confereBytes(t, `${modo}: ${programa}: saida.txt são os bytes do console`, s.dados, a.saida);
+    if (a.saida.length === 0) {
+      await confere(t, `${modo}: ${programa}: sem saída, Baixar saída não baixa nada`,
+        await pag.getByRole('button', { name: 'Baixar saída', exact: true }).isDisabled());
+    } else {
+      const s = await baixa(pag, 'Baixar saída');
+      await confere(t, `${modo}: ${programa}: Baixar saída baixa saida.txt`, s.nome === 'saida.txt', s.nome);
+      await confereBytes(t, `${modo}: ${programa}: saida.txt são os bytes do console`, s.dados, a.saida);
+    }
     for (const nome of a.arquivos) {
       const f = await baixa(pag, `Baixar ${nome}`);
       await confereBytes(t, `${modo}: ${programa}: ${nome}`, f.dados, fs.readFileSync(path.join(a.depois, nome)));

@@ -103,7 +103,7 @@ async function pasta(t, navegador, endereco) {
   await esperaEstado(pag, 'vogais terminou');
   const falhou = await pag.getByRole('status').innerText();
   await confere(t, 'o estado diz quando o programa terminou com erro',
-    falhou === (status === 0 ? 'vogais terminou' : 'vogais terminou com erro'), `${status}: ${falhou}`);
+    status === 0 ? falhou === 'vogais terminou' : falhou.startsWith('vogais terminou com erro: '), `${status}: ${falhou}`);
   await confere(t, 'nada buscado fora da máquina (pasta)', fora.length === 0, fora.join(' '));
   await contexto.close();
 }
