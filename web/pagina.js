@@ -8,6 +8,7 @@
 //   terminal.js  Pagina.terminal: the terminal, the line typed and sent
 //   pasta.js     Pagina.pasta: the working folder as the page shows it
 //   execucao.js  Pagina.execucao: running a program, and the controls around it
+//   offline.js   Pagina.offline: served over http(s), the page kept for offline use
 //   inicio.js    the page's start, once every part is loaded
 //
 // A part takes the parts loaded before it when it loads, and calls those

@@ -173,14 +173,21 @@ test('uma versão nova da página substitui a guardada, quando nenhuma aba usa a
   // Watched from outside the page's folder, which no service worker serves.
   const fora = await contexto.newPage();
   await fora.goto(`${servidor.endereco}fora.html`);
-  await fora.waitForFunction(async (v) => {
-    const nomes = await caches.keys();
-    return nomes.length === 1 && nomes[0] !== v;
-  }, velho, { timeout: ESPERA, polling: 100 });
+  await fora.evaluate(async ([v, espera]) => {
+    const ate = Date.now() + espera;
+    for (;;) {
+      const nomes = await caches.keys();
+      if (nomes.length === 1 && nomes[0] !== v) {
+        return;
+      }
+      if (Date.now() > ate) {
+        throw new Error(`o cache velho ficou: ${nomes.join(', ')}`);
+      }
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }, [velho, ESPERA]);
   ({ pag } = await abre(contexto, endereco));
-  const c = await css();
-  console.log('DEBUG', velho, '|', Object.keys(await guardado(pag)), '|', JSON.stringify(c.slice(-60)), fs.readFileSync(path.join(raiz, 'programas', 'servico.js'), 'utf8').match(/CACHE = .*/)[0]);
-  assert.ok(c.includes('/* nova */'));
+  assert.ok((await css()).includes('/* nova */'));
   await contexto.close();
   await servidor.fechar();
 });

@@ -294,7 +294,7 @@ const cabe = (pag) => pag.evaluate(() => {
 test('com zoom de CSS o terminal cabe na sua caixa', async (t) => {
   for (const zoom of [0.5, 1.5, 2]) {
     await t.test(`zoom ${zoom} antes de carregar, e depois outro`, async () => {
-      const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+      const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
       // As a teacher's style sheet or the browser sets it: before the page's scripts run.
       await contexto.addInitScript((z) => {
         const o = new MutationObserver(() => {
@@ -316,6 +316,10 @@ test('com zoom de CSS o terminal cabe na sua caixa', async (t) => {
       await pag.waitForFunction(() => new Promise((r) => requestAnimationFrame(() => r(true))));
       const antes = await cabe(pag);
       assert.ok(antes.cabe, JSON.stringify(antes));
+      // A line being typed while the terminal fits its box again.
+      await pag.keyboard.type('19');
+      await pag.keyboard.press('Home');
+      await esperaTela(pag, 'Qual o valor de x? 19');
       await pag.evaluate((z) => { document.getElementById('zoom').textContent = `html { zoom: ${z} }`; }, 3 - zoom);
       await pag.waitForFunction(() => {
         const caixa = document.getElementById('terminal').getBoundingClientRect();
@@ -325,10 +329,13 @@ test('com zoom de CSS o terminal cabe na sua caixa', async (t) => {
       const depois = await cabe(pag);
       assert.ok(depois.cabe, JSON.stringify(depois));
       // What was typed, and the terminal, go on as before.
-      await pag.keyboard.type('9\n0,001\n');
+      await pag.keyboard.press('Delete');
+      await pag.keyboard.type('\n0,001\n');
       await esperaEstado(pag, 'raiz terminou');
       assert.ok((await telaCorrida(pag)).includes('Qual o valor de x? 9Qual a aproximacao? 0,001'),
         await telaCorrida(pag));
+      assert.equal((await baixa(pag, 'Baixar saída')).toString(),
+        'Qual o valor de x? Qual a aproximacao? Valor obtido para aproximacao: 3.00002\n');
       await contexto.close();
     });
   }
