@@ -67,7 +67,13 @@ Pagina.terminal = (() => {
   const escreveJa = (texto, depois) => term.write(texto, depois);
 
   const buffer = () => term.buffer.active;
+  // Where the cursor is: a marker on its row (which follows the row as the
+  // screen scrolls), and the column.
   const aqui = () => ({ marca: term.registerMarker(0), coluna: buffer().cursorX });
+  const fora = (marca) => !marca || marca.isDisposed || marca.line < buffer().baseY;
+  // The start of a line shown, with what is drawn there (mostrado) and
+  // whether the cursor is after it.
+  const comeca = (pedido) => ({ ...aqui(), pedido, mostrado: [], noFim: true });
   const vaiPara = (linhaBuffer, coluna) =>
     `\x1b[${linhaBuffer - buffer().baseY + 1};${Math.min(coluna, term.cols - 1) + 1}H`;
 
@@ -77,23 +83,48 @@ Pagina.terminal = (() => {
     }
   }
 
+  // The line starts at the cursor; at a row's end (a prompt that fills it)
+  // the row wraps first, as the line's first letter would wrap it.
+  function marcaInicio(pedido, depois) {
+    const pronto = () => {
+      larga(inicio && inicio.marca);
+      inicio = comeca(pedido);
+      depois();
+    };
+    if (buffer().cursorX >= term.cols) {
+      escreveJa(' \b', pronto);
+    } else {
+      pronto();
+    }
+  }
+
   // Draws the line from its start, cursor at pos: erased and written
   // whole, so that no wrapped row, tab or wide letter keeps what it showed
-  // before; the cursor then goes where the letter at pos was drawn.
+  // before; the cursor then goes where the letter at pos was drawn. Letters
+  // added at the end are only written (and a screen reader hears them alone).
   function desenha(chars, cursor, feito) {
-    let comeco = inicio.marca.isDisposed ? -1 : inicio.marca.line;
-    if (comeco < buffer().baseY) {
+    cursor = Math.min(cursor, chars.length);
+    const { mostrado } = inicio;
+    if (inicio.noFim && cursor === chars.length && chars.length >= mostrado.length
+      && mostrado.every((c, i) => c === chars[i])) {
+      inicio.mostrado = chars.slice();
+      escreveJa(chars.slice(mostrado.length).join(''), feito);
+      return;
+    }
+    if (fora(inicio.marca)) {
       // Its start has scrolled off the screen (a line longer than the
       // screen): it starts again at the screen's top.
       escreveJa('\x1b[H\x1b[J', () => {
         larga(inicio.marca);
-        inicio = { ...aqui(), pedido: inicio.pedido };
+        inicio = comeca(inicio.pedido);
         desenha(chars, cursor, feito);
       });
       return;
     }
+    inicio.mostrado = chars.slice();
+    inicio.noFim = cursor === chars.length;
     const antes = chars.slice(0, cursor).join('');
-    escreveJa(vaiPara(comeco, inicio.coluna) + '\x1b[J' + antes, () => {
+    escreveJa(vaiPara(inicio.marca.line, inicio.coluna) + '\x1b[J' + antes, () => {
       if (cursor >= chars.length) {
         feito();
         return;
@@ -141,11 +172,7 @@ Pagina.terminal = (() => {
       return;
     }
     const pedido = ++pedidos;
-    agenda((feito) => {
-      larga(inicio && inicio.marca);
-      inicio = { ...aqui(), pedido };
-      desenhaAtual(feito);
-    });
+    agenda((feito) => marcaInicio(pedido, () => desenhaAtual(feito)));
     if (pendentes.length > 0) {
       entrega(pendentes.shift());
     } else {
@@ -206,15 +233,17 @@ Pagina.terminal = (() => {
         } catch (e) {
           // hidden or not laid out yet
         }
-        if (inicio) {
-          larga(inicio.marca);
-          inicio = { ...aqui(), pedido: inicio.pedido };
-        }
-        desenhaAtual(feito);
         mostraCursor();
+        if (inicio) {
+          marcaInicio(inicio.pedido, () => desenhaAtual(feito));
+        } else {
+          feito();
+        }
       };
-      if (inicio && !inicio.marca.isDisposed && inicio.marca.line >= buffer().baseY) {
+      if (inicio && !fora(inicio.marca)) {
         escreveJa(vaiPara(inicio.marca.line, inicio.coluna) + '\x1b[J', refaz);
+      } else if (inicio) {
+        escreveJa('\x1b[H\x1b[J', refaz); // the screen holds the line alone
       } else {
         refaz();
       }
