@@ -5,6 +5,7 @@
 //     --destino <page folder> --versao <x.y.z> [--exemplo <file>]... <program.js>...
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const args = process.argv.slice(2);
 const op = { exemplo: [], programa: [] };
@@ -62,8 +63,13 @@ for (const [, f] of pagina.matchAll(/<(?:script src|link rel="stylesheet" href)=
     fs.copyFileSync(path.join(web, f), path.join(destino, f));
   }
 }
-// Installable as an app: its manifest and its icon.
+// Installable as an app: its manifest and its icon, as icone.svg draws it
+// and, for the browsers that take no SVG for an app, in PNG.
 fs.copyFileSync(path.join(web, 'icone.svg'), path.join(destino, 'icone.svg'));
+const tamanhos = [192, 512];
+for (const n of tamanhos) {
+  fs.writeFileSync(path.join(destino, `icone-${n}.png`), png(n, icone(n)));
+}
 fs.writeFileSync(path.join(destino, 'manifest.webmanifest'), `${JSON.stringify({
   name: 'Programas no navegador',
   short_name: 'Programas',
@@ -74,7 +80,8 @@ fs.writeFileSync(path.join(destino, 'manifest.webmanifest'), `${JSON.stringify({
   display: 'standalone',
   background_color: '#fafafa',
   theme_color: '#1a5fb4',
-  icons: [{ src: 'icone.svg', sizes: 'any', type: 'image/svg+xml' }],
+  icons: [{ src: 'icone.svg', sizes: 'any', type: 'image/svg+xml' },
+    ...tamanhos.map((n) => ({ src: `icone-${n}.png`, sizes: `${n}x${n}`, type: 'image/png' }))],
 }, null, 1)}\n`);
 fs.copyFileSync(path.join(xterm, 'lib', 'xterm.js'), path.join(destino, 'terceiros', 'xterm.js'));
 fs.copyFileSync(path.join(xterm, 'css', 'xterm.css'), path.join(destino, 'terceiros', 'xterm.css'));
@@ -99,3 +106,81 @@ for (const e of op.exemplo.sort()) {
 }
 fs.writeFileSync(path.join(destino, 'exemplos.js'),
   `self.Programas = self.Programas || {};\nProgramas.exemplos = ${JSON.stringify(exemplos, null, 1)};\n`);
+
+// The icon of icone.svg (a 64-unit square: a rounded blue square, a white
+// prompt and cursor), drawn at n by n pixels, 4 by 4 samples a pixel:
+// RGBA rows.
+function icone(n) {
+  const azul = [0x1a, 0x5f, 0xb4];
+  const dentro = (x, y, x0, y0, x1, y1, r) => {
+    const dx = Math.max(x0 + r - x, 0, x - (x1 - r));
+    const dy = Math.max(y0 + r - y, 0, y - (y1 - r));
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= r * r;
+  };
+  const perto = (x, y, [ax, ay], [bx, by], d) => {
+    const t = Math.max(0, Math.min(1, ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)));
+    return (x - ax - t * (bx - ax)) ** 2 + (y - ay - t * (by - ay)) ** 2 <= d * d;
+  };
+  const linhas = [];
+  for (let py = 0; py < n; ++py) {
+    const linha = Buffer.alloc(1 + 4 * n); // filter 0: none
+    for (let px = 0; px < n; ++px) {
+      let fundo = 0;
+      let branco = 0;
+      for (let sy = 0; sy < 4; ++sy) {
+        for (let sx = 0; sx < 4; ++sx) {
+          const x = ((px + (sx + 0.5) / 4) * 64) / n;
+          const y = ((py + (sy + 0.5) / 4) * 64) / n;
+          if (!dentro(x, y, 0, 0, 64, 64, 12)) {
+            continue;
+          }
+          if (perto(x, y, [15, 19], [29, 32], 3.5) || perto(x, y, [29, 32], [15, 45], 3.5)
+            || dentro(x, y, 33, 41, 50, 48, 2)) {
+            branco += 1;
+          } else {
+            fundo += 1;
+          }
+        }
+      }
+      const a = fundo + branco;
+      for (let c = 0; c < 3; ++c) {
+        linha[1 + 4 * px + c] = a ? Math.round((fundo * azul[c] + branco * 255) / a) : 0;
+      }
+      linha[1 + 4 * px + 3] = Math.round((a * 255) / 16);
+    }
+    linhas.push(linha);
+  }
+  return Buffer.concat(linhas);
+}
+
+// A PNG of n by n RGBA pixels, from its filtered rows.
+function png(n, linhas) {
+  const tabela = Array.from({ length: 256 }, (_, i) => {
+    let c = i;
+    for (let k = 0; k < 8; ++k) {
+      c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    }
+    return c >>> 0;
+  });
+  const crc = (b) => {
+    let c = 0xffffffff;
+    for (const x of b) {
+      c = tabela[(c ^ x) & 0xff] ^ (c >>> 8);
+    }
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const pedaco = (tipo, dados) => {
+    const corpo = Buffer.concat([Buffer.from(tipo, 'latin1'), dados]);
+    const tam = Buffer.alloc(4);
+    tam.writeUInt32BE(dados.length);
+    const fim = Buffer.alloc(4);
+    fim.writeUInt32BE(crc(corpo));
+    return Buffer.concat([tam, corpo, fim]);
+  };
+  const cabeca = Buffer.alloc(13);
+  cabeca.writeUInt32BE(n, 0);
+  cabeca.writeUInt32BE(n, 4);
+  cabeca.set([8, 6, 0, 0, 0], 8); // 8 bits, RGBA, deflate, no filter choice, no interlace
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    pedaco('IHDR', cabeca), pedaco('IDAT', zlib.deflateSync(linhas, { level: 9 })), pedaco('IEND', Buffer.alloc(0))]);
+}

@@ -6,11 +6,17 @@
 // browser registers no service worker there.
 Pagina.offline = (() => {
   'use strict';
-  const servida = /^https?:$/.test(location.protocol) && 'serviceWorker' in navigator;
-  // true once the page's files are kept; false where they never will be.
-  const pronto = !servida ? Promise.resolve(false)
-    : navigator.serviceWorker.register('servico.js')
-      .then(() => navigator.serviceWorker.ready)
-      .then(() => true, () => false);
+  // true once the page's files are kept; false where they never will be
+  // (a file, a browser without service workers, a sandboxed frame, where
+  // even reading navigator.serviceWorker throws).
+  let pronto = Promise.resolve(false);
+  try {
+    if (/^https?:$/.test(location.protocol) && navigator.serviceWorker) {
+      const sw = navigator.serviceWorker;
+      pronto = sw.register('servico.js').then(() => sw.ready).then(() => true, () => false);
+    }
+  } catch (e) {
+    pronto = Promise.resolve(false);
+  }
   return { pronto };
 })();

@@ -63,6 +63,78 @@ export function amostra(programa) {
   };
 }
 
+export async function baixa(pag, rotulo) {
+  const [d] = await Promise.all([
+    pag.waitForEvent('download', { timeout: ESPERA }),
+    pag.getByRole('button', { name: rotulo, exact: true }).click(),
+  ]);
+  const destino = path.join(tmp, `${Date.now()}-${d.suggestedFilename()}`);
+  await d.saveAs(destino);
+  return { nome: d.suggestedFilename(), dados: fs.readFileSync(destino) };
+}
+
+export async function esperaEstado(pag, texto) {
+  await pag.getByRole('status').filter({ hasText: texto }).waitFor({ timeout: ESPERA });
+}
+
+// Typed input unless a file of the folder is named.
+export async function executa(pag, programa, entrada = '') {
+  await pag.getByLabel('Programa', { exact: true }).selectOption(programa);
+  const e = pag.getByLabel('Entrada', { exact: true });
+  if (await e.isEnabled()) {
+    await e.selectOption(entrada);
+  }
+  await pag.getByRole('button', { name: 'Executar', exact: true }).click();
+}
+
+export async function textoTerminal(pag) {
+  return pag.evaluate(() => document.querySelector('.xterm-rows').innerText);
+}
+
+export async function esperaTerminal(pag, texto) {
+  await pag.locator('.xterm-rows').filter({ hasText: texto }).waitFor({ timeout: ESPERA });
+}
+
+// The folder's writes done: a reload or a tab closed loses nothing.
+export async function guardada(pag) {
+  await pag.locator('#guardando').waitFor({ state: 'hidden', timeout: ESPERA });
+}
+
+// A reload, waited on until the page has read its kept folder back: what it
+// shows before that is not yet the folder.
+export async function recarrega(pag) {
+  await pag.reload();
+  await pag.locator('body[data-pronta="sim"]').waitFor({ timeout: ESPERA });
+}
+
+export async function nomesPasta(pag) {
+  return pag.getByRole('list', { name: 'Pasta de trabalho' }).locator('.nome').allInnerTexts();
+}
+
+// The clipboard as the system's: what the student copied elsewhere. It is
+// one for the whole browser, which every test shares: one theme alone
+// (digitacao) uses it.
+export async function copiaParaAreaDeTransferencia(pag, texto) {
+  await pag.evaluate((t) => navigator.clipboard.writeText(t), texto);
+}
+
+// A dead key, then a letter, as Chromium on Linux delivers them without an
+// input method: the dead key types nothing, the letter comes composed.
+export async function teclaMorta(cdp, letra, codigo) {
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Dead', code: 'Quote', windowsVirtualKeyCode: 222 });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Dead', code: 'Quote', windowsVirtualKeyCode: 222 });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: letra, code: codigo, text: letra, unmodifiedText: letra, windowsVirtualKeyCode: 69 });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: letra, code: codigo, windowsVirtualKeyCode: 69 });
+}
+
+// An input method's composition: the accent shown while composing, then
+// the letter committed.
+export async function composicao(cdp, acento, letra) {
+  await cdp.send('Input.imeSetComposition', { text: acento, selectionStart: 1, selectionEnd: 1 });
+  await cdp.send('Input.insertText', { text: letra });
+}
+
+
 // The script errors of the pages open, checked at the end of each part.
 const errosDeScript = [];
 

@@ -11,23 +11,15 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { abreNavegador, enderecoArquivo, servePasta } from './navegador.mjs';
+import { after, test } from 'node:test';
+import { ESPERA, baixa as baixaArquivo, build, esperaEstado, fonte, sessao } from './comum.mjs';
+import { enderecoArquivo, servePasta } from './navegador.mjs';
 
-const build = path.resolve(process.argv[2] || 'build-web');
-const fonte = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+const s = sessao();
 const pagina = path.join(build, 'pagina');
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'offline-'));
-const ESPERA = 60000;
-
-let navegador;
-before(async () => {
-  navegador = await abreNavegador(build);
-});
-after(async () => {
-  await navegador.close();
-  fs.rmSync(tmp, { recursive: true, force: true });
-});
+after(() => fs.rmSync(tmp, { recursive: true, force: true }));
+const baixa = async (pag, rotulo) => (await baixaArquivo(pag, rotulo)).dados;
 
 // The page's folder as a teacher puts it on a web space: a folder of the site.
 function site(nome) {
@@ -60,18 +52,6 @@ async function abre(contexto, endereco) {
   return { pag, falhas };
 }
 
-async function esperaEstado(pag, texto) {
-  await pag.getByRole('status').filter({ hasText: texto }).waitFor({ timeout: ESPERA });
-}
-
-async function baixa(pag, rotulo) {
-  const [d] = await Promise.all([
-    pag.waitForEvent('download', { timeout: ESPERA }),
-    pag.getByRole('button', { name: rotulo, exact: true }).click(),
-  ]);
-  return fs.readFileSync(await d.path());
-}
-
 // The caches of this origin, and the paths each keeps.
 const guardado = (pag) => pag.evaluate(async () => {
   const res = {};
@@ -83,7 +63,7 @@ const guardado = (pag) => pag.evaluate(async () => {
 
 test('servida por http, a página tem seu ícone e se instala como app', async () => {
   const servidor = await servePasta(site('instala'));
-  const contexto = await navegador.newContext();
+  const contexto = await s.navegador.newContext();
   const { pag, falhas } = await abre(contexto, `${servidor.endereco}programas/`);
   const icone = await pag.evaluate(async () => {
     const r = await fetch(document.querySelector('link[rel=icon]').href);
@@ -111,7 +91,7 @@ test('depois de uma visita, sem rede, a página carrega e roda os programas com 
   const raiz = site('sem-rede');
   const servidor = await servePasta(raiz);
   const endereco = `${servidor.endereco}programas/`;
-  const contexto = await navegador.newContext({ acceptDownloads: true });
+  const contexto = await s.navegador.newContext({ acceptDownloads: true });
   const { pag } = await abre(contexto, endereco);
   await pag.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   const caches1 = await guardado(pag);
@@ -155,7 +135,7 @@ test('uma versão nova da página substitui a guardada, quando nenhuma aba usa a
   const raiz = site('nova');
   const servidor = await servePasta(raiz);
   const endereco = `${servidor.endereco}programas/`;
-  const contexto = await navegador.newContext();
+  const contexto = await s.navegador.newContext();
   let { pag } = await abre(contexto, endereco);
   await pag.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   const [velho] = Object.keys(await guardado(pag));
@@ -193,7 +173,7 @@ test('uma versão nova da página substitui a guardada, quando nenhuma aba usa a
 });
 
 test('aberta como arquivo, a página não guarda nada e roda como sempre', async () => {
-  const contexto = await navegador.newContext({ acceptDownloads: true });
+  const contexto = await s.navegador.newContext({ acceptDownloads: true });
   const { pag, falhas } = await abre(contexto, enderecoArquivo(build));
   assert.ok(fs.existsSync(path.join(pagina, await pag.locator('link[rel=icon]').getAttribute('href'))));
   await pag.getByLabel('Programa', { exact: true }).selectOption('raiz');

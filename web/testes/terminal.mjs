@@ -10,59 +10,24 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { abreNavegador, servePasta } from './navegador.mjs';
+import { test } from 'node:test';
+import { ESPERA, baixa as baixaArquivo, composicao, esperaEstado, esperaTerminal, executa, fonte, sessao }
+  from './comum.mjs';
 
-const build = path.resolve(process.argv[2] || 'build-web');
-const fonte = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
-const ESPERA = 60000;
-
-let navegador;
-let servidor;
-before(async () => {
-  navegador = await abreNavegador(build);
-  servidor = await servePasta(path.join(build, 'pagina'));
-});
-after(async () => {
-  await navegador.close();
-  await servidor.fechar();
-});
+const s = sessao();
 
 const amostra = (programa, arquivo) => fs.readFileSync(path.join(fonte, 'tests', programa, 'amostra', arquivo));
+const baixa = async (pag, rotulo) => (await baixaArquivo(pag, rotulo)).dados;
+const esperaTela = esperaTerminal;
 
 async function abre(opcoes = {}) {
-  const contexto = await navegador.newContext({ acceptDownloads: true, ...opcoes });
+  const contexto = await s.navegador.newContext({ acceptDownloads: true, ...opcoes });
   const pag = await contexto.newPage();
   const erros = [];
   pag.on('pageerror', (e) => erros.push(e.message));
-  await pag.goto(servidor.endereco);
+  await pag.goto(s.http);
   await pag.locator('body[data-pronta]').waitFor({ timeout: ESPERA });
   return { contexto, pag, erros };
-}
-
-async function executa(pag, programa) {
-  await pag.getByLabel('Programa', { exact: true }).selectOption(programa);
-  const e = pag.getByLabel('Entrada', { exact: true });
-  if (await e.isEnabled()) {
-    await e.selectOption('');
-  }
-  await pag.getByRole('button', { name: 'Executar', exact: true }).click();
-}
-
-async function esperaEstado(pag, texto) {
-  await pag.getByRole('status').filter({ hasText: texto }).waitFor({ timeout: ESPERA });
-}
-
-async function esperaTela(pag, texto) {
-  await pag.locator('.xterm-rows').filter({ hasText: texto }).waitFor({ timeout: ESPERA });
-}
-
-async function baixa(pag, rotulo) {
-  const [d] = await Promise.all([
-    pag.waitForEvent('download', { timeout: ESPERA }),
-    pag.getByRole('button', { name: rotulo, exact: true }).click(),
-  ]);
-  return fs.readFileSync(await d.path());
 }
 
 // The screen's rows, each as shown, and all of them run together: a line
@@ -71,13 +36,6 @@ const linhasDaTela = (pag) => pag.locator('.xterm-rows > div').allInnerTexts()
   .then((ls) => ls.map((l) => l.replace(/\u00a0/g, ' ').trimEnd()));
 const telaCorrida = (pag) => pag.evaluate(() => Array.from(document.querySelectorAll('.xterm-rows > div'),
   (d) => d.textContent.replace(/\u00a0/g, ' ')).join(''));
-
-// An input method's composition: the accent shown while composing, then
-// the letter committed.
-async function compoe(cdp, acento, letra) {
-  await cdp.send('Input.imeSetComposition', { text: acento, selectionStart: 1, selectionEnd: 1 });
-  await cdp.send('Input.insertText', { text: letra });
-}
 
 test('a linha que passa da borda do terminal, apagada e redigitada, é na tela o que o programa recebe', async (t) => {
   await t.test('num celular de 360 pixels: a data de cadastro', async () => {
@@ -151,8 +109,7 @@ test('o que se digita antes da primeira pergunta aparece depois dela, quando o p
 });
 
 test('as teclas de edição de um console do Windows: o que se digita entra no cursor', async () => {
-  const { contexto, pag, erros } = await abre({ viewport: { width: 1280, height: 800 },
-    permissions: ['clipboard-read', 'clipboard-write'] });
+  const { contexto, pag, erros } = await abre({ viewport: { width: 1280, height: 800 } });
   const cdp = await contexto.newCDPSession(pag);
   // Each case a name, as typed and as the program gets it.
   const casos = [
@@ -174,10 +131,16 @@ test('as teclas de edição de um console do Windows: o que se digita entra no c
       await esperaTela(pag, `nome? ${nomes.length ? `${nomes[nomes.length - 1]}` : ''}`);
       for (const p of passos) {
         if (typeof p === 'object' && p.compoe) {
-          await compoe(cdp, ...p.compoe);
+          await composicao(cdp, ...p.compoe);
         } else if (typeof p === 'object') {
-          await pag.evaluate((texto) => navigator.clipboard.writeText(texto), p.cola);
-          await pag.keyboard.press('Control+V');
+          // A paste, as the context menu's Paste gives it (the system's
+          // clipboard is one for the whole browser, which tests share).
+          await pag.evaluate((texto) => {
+            const dt = new DataTransfer();
+            dt.setData('text/plain', texto);
+            document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+              { clipboardData: dt, bubbles: true, cancelable: true }));
+          }, p.cola);
         } else if (/^(Control\+)?(Arrow|Home|End|Delete|Backspace|Escape)/.test(p)) {
           await pag.keyboard.press(p);
         } else {
@@ -294,7 +257,7 @@ const cabe = (pag) => pag.evaluate(() => {
 test('com zoom de CSS o terminal cabe na sua caixa', async (t) => {
   for (const zoom of [0.5, 1.5, 2]) {
     await t.test(`zoom ${zoom} antes de carregar, e depois outro`, async () => {
-      const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+      const contexto = await s.navegador.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
       // As a teacher's style sheet or the browser sets it: before the page's scripts run.
       await contexto.addInitScript((z) => {
         const o = new MutationObserver(() => {
@@ -309,7 +272,7 @@ test('com zoom de CSS o terminal cabe na sua caixa', async (t) => {
         o.observe(document, { childList: true, subtree: true });
       }, zoom);
       const pag = await contexto.newPage();
-      await pag.goto(servidor.endereco);
+      await pag.goto(s.http);
       await pag.locator('body[data-pronta]').waitFor({ timeout: ESPERA });
       await executa(pag, 'raiz');
       await esperaTela(pag, 'Qual o valor de x?');
