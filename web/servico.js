@@ -7,7 +7,7 @@
 // old cache. An open tab never mixes files of two versions.
 'use strict';
 
-const ARQUIVOS = @ARQUIVOS@;
+const ARQUIVOS = [/* @ARQUIVOS@ */];
 // One cache per copy of the page: a school's site may hold two of them.
 const PREFIXO = `programas ${self.registration.scope} `;
 const CACHE = `${PREFIXO}@VERSAO@`;

@@ -39,5 +39,5 @@ for (const r of lista) {
 const enderecos = lista.map((r) => r.split('/').map(encodeURIComponent).join('/'));
 const modelo = fs.readFileSync(path.join(op.fonte, 'web', ele), 'utf8');
 fs.writeFileSync(path.join(op.destino, ele), modelo
-  .replace('@ARQUIVOS@', JSON.stringify(enderecos, null, 1))
+  .replace('[/* @ARQUIVOS@ */]', JSON.stringify(enderecos, null, 1))
   .replace('@VERSAO@', `${op.versao}-${hash.digest('hex').slice(0, 16)}`));
