@@ -126,9 +126,13 @@ Pagina.execucao = (() => {
       if (arquivoEntrada) {
         texto += ` (respostas de ${arquivoEntrada})`;
       }
-      // Said once the folder holds it: a file the browser had no room for
-      // was not written.
-      guardaResultado(dados, res.arquivos).then((mudou) => {
+      // The run's end is said at once; what it wrote, once the folder holds
+      // it (a file the browser had no room for was not written).
+      const guarda = guardaResultado(dados, res.arquivos);
+      if (guarda.guardando.length > 0) {
+        diz(`${texto}; guardando ${guarda.guardando.join(', ')}…`);
+      }
+      guarda.feito.then((mudou) => {
         if (mudou.gravados.length > 0) {
           texto += `; gravou ${mudou.gravados.join(', ')}`;
         }
@@ -153,13 +157,17 @@ Pagina.execucao = (() => {
   // After a run, the folder holds what the program wrote: the files it left
   // untouched, and those it was not given, are not written back, so no copy
   // taken at the start overwrites what another tab did meanwhile.
+  // Gives the names being stored (guardando) and a promise of what became
+  // of each (feito).
   function guardaResultado(dados, arquivos) {
     const r = { gravados: [], semEspaco: [], falhos: [], apagados: [] };
     const feitos = [];
+    const guardando = [];
     const deixados = new Set();
     for (const a of arquivos) {
       deixados.add(a.nome);
       if (!a.mesmo && !a.nome.includes('/')) {
+        guardando.push(a.nome);
         feitos.push(banco.poe(a.nome, a.dados).then((ok) => {
           r[ok === true ? 'gravados' : ok === 'cheio' ? 'semEspaco' : 'falhos'].push(a.nome);
         }));
@@ -172,12 +180,13 @@ Pagina.execucao = (() => {
       }
     }
     pasta.mostra();
-    return Promise.all(feitos).then(() => {
+    const feito = Promise.all(feitos).then(() => {
       for (const k of Object.keys(r)) {
         r[k].sort();
       }
       return r;
     });
+    return { guardando: guardando.sort(), feito };
   }
 
   // A file the program reads is missing, and the folder holds one by a name

@@ -73,8 +73,11 @@ export async function baixa(pag, rotulo) {
   return { nome: d.suggestedFilename(), dados: fs.readFileSync(destino) };
 }
 
+// The status once it holds texto and says what became of the run's files
+// (not while they are being stored).
 export async function esperaEstado(pag, texto) {
-  await pag.getByRole('status').filter({ hasText: texto }).waitFor({ timeout: ESPERA });
+  await pag.getByRole('status').filter({ hasText: texto }).filter({ hasNotText: /guardando .*…$/ })
+    .waitFor({ timeout: ESPERA });
 }
 
 // Typed input unless a file of the folder is named.

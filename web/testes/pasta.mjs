@@ -106,7 +106,8 @@ async function guardada(pag) {
 }
 
 async function esperaEstado(pag, texto) {
-  await pag.getByRole('status').filter({ hasText: texto }).waitFor({ timeout: ESPERA });
+  await pag.getByRole('status').filter({ hasText: texto }).filter({ hasNotText: /guardando .*…$/ })
+    .waitFor({ timeout: ESPERA });
   return pag.getByRole('status').innerText();
 }
 
@@ -191,7 +192,7 @@ test('numa moldura isolada (sandbox) a página avisa que não guarda a pasta, e 
   await f.getByLabel('Programa', { exact: true }).selectOption('raiz');
   await f.getByLabel('Entrada', { exact: true }).selectOption('raiz.txt');
   await f.getByRole('button', { name: 'Executar', exact: true }).click();
-  await f.getByRole('status').filter({ hasText: 'raiz terminou' }).waitFor({ timeout: ESPERA });
+  await esperaEstado(f, 'raiz terminou');
   assert.deepEqual(erros, []);
   await ctx.close();
 });
