@@ -346,7 +346,7 @@ Pagina.banco = (() => {
       // The count alone first: a copy that is the store's spares reading a
       // large survey again at every run.
       return (pendentes === 0 && visto >= 0 ? conta() : Promise.resolve(-1)).then((c) => {
-        if (c === visto && pendentes === 0) {
+        if (visto >= 0 && c === visto && pendentes === 0) {
           return copia();
         }
         return le(nomes).then((lidos) => lidos || copia());
