@@ -270,9 +270,10 @@ Pagina.banco = (() => {
         }
       }
       if (r.conta) {
-        // Nobody else changed the store since the copy was whole, and no
-        // other change of this tab is on its way: the copy is the store.
-        visto = visto === r.antes && pendentes === 1 ? r.conta : -1;
+        // Nobody else changed the store since the copy was whole: the copy
+        // is the store once this tab's changes still on their way are
+        // stored too (they come in the order they were made).
+        visto = visto === r.antes ? r.conta : -1;
         const feitos = m.limpa ? new Set([...versao.keys(), ...pasta.keys(), ...nomes]) : nomes;
         for (const n of feitos) {
           if (!locais.has(n) && limpando === 0 && !(versao.get(n) > r.conta)) {
