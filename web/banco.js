@@ -54,6 +54,10 @@ Pagina.banco = (() => {
   let pendentes = 0;          // this tab's changes not yet stored
   const relerDepois = new Set(); // names to read back once this tab's changes are stored
   let relerTudo = false;
+  // The store's count at which this tab's whole copy is known to be what
+  // the store holds (-1: not known): a full read back sets it, and so does
+  // this tab's own change when nobody else changed the store between.
+  let visto = -1;
 
   // What IndexedDB gives back is already a copy of its own.
   const bytes = (v) => (v instanceof Uint8Array ? v : new Uint8Array(v));
@@ -128,6 +132,19 @@ Pagina.banco = (() => {
     return true;
   }
 
+  // The store's count of changes alone, -1 where it cannot be read.
+  function conta() {
+    return aberto.then((db) => new Promise((resolve) => {
+      try {
+        const g = db.transaction('pasta', 'readonly').objectStore('pasta').get(CONTA);
+        g.onsuccess = () => resolve(g.result || 0);
+        g.onerror = () => resolve(-1);
+      } catch (e) {
+        resolve(-1);
+      }
+    }));
+  }
+
   // The copy takes what was read where it holds nothing newer.
   function rele(nomes) {
     return le(nomes).then((lidos) => {
@@ -136,12 +153,15 @@ Pagina.banco = (() => {
       }
       const todos = nomes || Array.from(new Set([...pasta.keys(), ...lidos.keys()]));
       let mudou = false;
+      let inteira = !nomes;
       for (const n of todos) {
         if (limpando > 0 || locais.has(n)) {
           relerDepois.add(n); // this tab's own change comes after what was read
+          inteira = false;
           continue;
         }
         if (versao.has(n) && versao.get(n) > lidos.conta) {
+          inteira = false;
           continue;
         }
         versao.set(n, lidos.conta);
@@ -154,6 +174,9 @@ Pagina.banco = (() => {
           pasta.delete(n);
           mudou = true;
         }
+      }
+      if (inteira) {
+        visto = lidos.conta;
       }
       if (mudou) {
         ouvintes.mudou();
@@ -216,8 +239,10 @@ Pagina.banco = (() => {
         }
         const s = tr.objectStore('pasta');
         let conta = 0;
+        let antes = 0;
         s.get(CONTA).onsuccess = (ev) => {
-          conta = (ev.target.result || 0) + 1;
+          antes = ev.target.result || 0;
+          conta = antes + 1;
           if (m.limpa) {
             s.clear();
           }
@@ -229,7 +254,7 @@ Pagina.banco = (() => {
           }
           s.put(conta, CONTA);
         };
-        tr.oncomplete = () => resolve({ ok: true, conta });
+        tr.oncomplete = () => resolve({ ok: true, conta, antes });
         tr.onabort = () => resolve({ erro: tr.error });
       });
     }).then((r) => {
@@ -245,6 +270,10 @@ Pagina.banco = (() => {
         }
       }
       if (r.conta) {
+        // Nobody else changed the store since the copy was whole: the copy
+        // is the store once this tab's changes still on their way are
+        // stored too (they come in the order they were made).
+        visto = visto === r.antes ? r.conta : -1;
         const feitos = m.limpa ? new Set([...versao.keys(), ...pasta.keys(), ...nomes]) : nomes;
         for (const n of feitos) {
           if (!locais.has(n) && limpando === 0 && !(versao.get(n) > r.conta)) {
@@ -257,6 +286,7 @@ Pagina.banco = (() => {
       }
       let res = true;
       if (r.erro !== undefined) {
+        visto = -1;
         res = r.erro && r.erro.name === 'QuotaExceededError' ? 'cheio' : false;
         if (m.limpa) {
           relerTudo = true;
@@ -305,10 +335,7 @@ Pagina.banco = (() => {
     // The files a run may open, as the store holds them now (with every
     // change this tab made before); this tab's copy when there is no store.
     atuais(nomes) {
-      return le(nomes).then((lidos) => {
-        if (lidos) {
-          return lidos;
-        }
+      const copia = () => {
         const meus = new Map();
         for (const n of nomes) {
           if (pasta.has(n)) {
@@ -316,6 +343,14 @@ Pagina.banco = (() => {
           }
         }
         return meus;
+      };
+      // The count alone first: a copy that is the store's spares reading a
+      // large survey again at every run.
+      return (pendentes === 0 && visto >= 0 ? conta() : Promise.resolve(-1)).then((c) => {
+        if (visto >= 0 && c === visto && pendentes === 0) {
+          return copia();
+        }
+        return le(nomes).then((lidos) => lidos || copia());
       });
     },
     // At the page's start: the folder this browser keeps joins this tab's
