@@ -5,7 +5,7 @@
 // Baixar saída.
 Pagina.execucao = (() => {
   'use strict';
-  const { $, atual, botao, baixa, banco, terminal, pasta } = Pagina;
+  const { $, atual, botao, baixa, banco, terminal, linha, pasta } = Pagina;
 
   const descricoes = (self.Programas && Programas.descricao) || {};
   let execucoes = 0;     // runs started, so a late status is not the next run's
@@ -51,7 +51,7 @@ Pagina.execucao = (() => {
     saida = [];
     erros = [];
     atual.entradaAcabou = !!arquivoEntrada;
-    terminal.recomeca();
+    linha.recomeca();
     ++execucoes;
     pasta.aviso('');
     estado(`executando ${nome}${arquivoEntrada ? ` < ${arquivoEntrada}` : ''}`, true);
@@ -65,7 +65,7 @@ Pagina.execucao = (() => {
       },
       aoEsperar: () => {
         if (atual.execucao === ex) {
-          terminal.espera();
+          linha.espera();
         }
       },
       aoTerminar: (res) => terminou(nome, res, dadosLidos, arquivoEntrada),
@@ -102,7 +102,7 @@ Pagina.execucao = (() => {
 
   function terminou(nome, res, dados, arquivoEntrada) {
     atual.execucao = null;
-    terminal.acaba();
+    linha.acaba();
     // The status changes once the terminal shows all the program wrote:
     // written, then drawn (xterm.js draws at the next frame).
     const vez = ++execucoes;
@@ -309,7 +309,7 @@ Pagina.execucao = (() => {
   $('executar').addEventListener('click', executa);
   $('parar').addEventListener('click', para);
   $('fim-entrada').addEventListener('click', () => {
-    terminal.terminaEntrada();
+    linha.terminaEntrada();
     foca();
   });
   $('baixar-saida').addEventListener('click', () => baixa('saida.txt', new Blob(saida)));

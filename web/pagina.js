@@ -5,7 +5,8 @@
 //
 //   pagina.js    Pagina itself: what the parts share
 //   banco.js     Pagina.banco: the folder kept in the browser, one for every tab
-//   terminal.js  Pagina.terminal: the terminal, the line typed and sent
+//   terminal.js  Pagina.terminal: the terminal, its keys, pastes and writes
+//   linha.js     Pagina.linha: the line typed, edited, drawn and sent
 //   pasta.js     Pagina.pasta: the working folder as the page shows it
 //   execucao.js  Pagina.execucao: running a program, and the controls around it
 //   offline.js   Pagina.offline: served over http(s), the page kept for offline use
