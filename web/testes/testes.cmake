@@ -13,7 +13,7 @@ file(GLOB temas CONFIGURE_DEPENDS "${testesWeb}/estudante/*.mjs")
 foreach(tema IN LISTS temas)
   get_filename_component(nome "${tema}" NAME_WE)
   add_test(NAME "pagina.estudante.${nome}"
-    COMMAND "${NODE}" --test-reporter=spec "${tema}" "${CMAKE_BINARY_DIR}")
+    COMMAND "${NODE}" "${tema}" "${CMAKE_BINARY_DIR}")
   # Begun first: each takes as long as many cases.
   set_tests_properties("pagina.estudante.${nome}" PROPERTIES TIMEOUT 600 COST 1000)
   list(APPEND casosWeb "pagina.estudante.${nome}")
@@ -22,13 +22,13 @@ endforeach()
 # The working folder: storage refused or full, two tabs, closing while
 # saving, Apagar, names.
 add_test(NAME pagina.pasta
-  COMMAND "${NODE}" --test-reporter=spec "${testesWeb}/pasta.mjs" "${CMAKE_BINARY_DIR}")
+  COMMAND "${NODE}" "${testesWeb}/pasta.mjs" "${CMAKE_BINARY_DIR}")
 set_tests_properties(pagina.pasta PROPERTIES TIMEOUT 600 COST 1000)
 list(APPEND casosWeb pagina.pasta)
 
 # axe over the page in the states a student meets.
 add_test(NAME pagina.acessibilidade
-  COMMAND "${NODE}" --test-reporter=spec "${testesWeb}/acessibilidade.mjs" "${CMAKE_BINARY_DIR}")
+  COMMAND "${NODE}" "${testesWeb}/acessibilidade.mjs" "${CMAKE_BINARY_DIR}")
 set_tests_properties(pagina.acessibilidade PROPERTIES TIMEOUT 600 COST 1000)
 list(APPEND casosWeb pagina.acessibilidade)
 
@@ -36,7 +36,7 @@ list(APPEND casosWeb pagina.acessibilidade)
 # got; and the page offline, installable, with its icon.
 foreach(nome IN ITEMS terminal offline)
   add_test(NAME "pagina.${nome}"
-    COMMAND "${NODE}" --test-reporter=spec "${testesWeb}/${nome}.mjs" "${CMAKE_BINARY_DIR}")
+    COMMAND "${NODE}" "${testesWeb}/${nome}.mjs" "${CMAKE_BINARY_DIR}")
   set_tests_properties("pagina.${nome}" PROPERTIES TIMEOUT 600 COST 1000)
   list(APPEND casosWeb "pagina.${nome}")
 endforeach()
