@@ -58,6 +58,7 @@ Pagina.banco = (() => {
   // the store holds (-1: not known): a full read back sets it, and so does
   // this tab's own change when nobody else changed the store between.
   let visto = -1;
+  let fila = aberto; // settles once the last change's transaction may begin
 
   // What IndexedDB gives back is already a copy of its own.
   const bytes = (v) => (v instanceof Uint8Array ? v : new Uint8Array(v));
@@ -74,9 +75,10 @@ Pagina.banco = (() => {
   }
 
   // The named files (null: all) as the store holds them, read with the
-  // count they are read at, in one transaction.
+  // count they are read at, in one transaction: begun after every change
+  // this tab made before, so that it reads them.
   function le(nomes) {
-    return aberto.then((db) => {
+    return fila.then((db) => {
       if (!db) {
         return null;
       }
@@ -134,7 +136,7 @@ Pagina.banco = (() => {
 
   // The store's count of changes alone, -1 where it cannot be read.
   function conta() {
-    return aberto.then((db) => new Promise((resolve) => {
+    return fila.then((db) => new Promise((resolve) => {
       try {
         const g = db.transaction('pasta', 'readonly').objectStore('pasta').get(CONTA);
         g.onsuccess = () => resolve(g.result || 0);
@@ -204,7 +206,8 @@ Pagina.banco = (() => {
 
   // One change of this tab: files put (poe: [[name, bytes]]), removed
   // (tira: [names]) or all cleared (limpa), made in the copy at once and
-  // in the store in one transaction, in order. Resolves to true once
+  // in the store in one transaction, in order, once the promise depois (if
+  // any) is settled: storing a large file holds the page for a moment. Resolves to true once
   // stored (or when there is no store), 'cheio' when the store had no
   // room, false when it refused otherwise; the copy then takes back what
   // the store holds, so every tab lists the same files.
@@ -224,7 +227,10 @@ Pagina.banco = (() => {
       locais.set(n, (locais.get(n) || 0) + 1);
     }
     pendente(1);
-    return aberto.then((db) => {
+    // Each change's transaction is begun in the order the changes were
+    // made, a change that waits (depois) holding back the ones after it.
+    const vez = fila = Promise.all([fila, m.depois]).then((r) => r[0]);
+    return vez.then((db) => {
       if (!db) {
         return { ok: true };
       }
@@ -328,7 +334,7 @@ Pagina.banco = (() => {
     nomes: () => Array.from(pasta.keys()),
     quantos: () => pasta.size,
     // Changes, to this tab's copy at once and to the shared folder in order.
-    poe: (nome, dados) => muda({ poe: [[nome, dados]] }),
+    poe: (nome, dados, depois) => muda({ poe: [[nome, dados]], depois }),
     remove: (nome) => muda({ tira: [nome] }),
     renomeia: (velho, novo) => muda({ poe: [[novo, pasta.get(velho)]], tira: [velho] }),
     limpa: () => muda({ limpa: true }),

@@ -106,15 +106,19 @@ Pagina.execucao = (() => {
     // The status changes once the terminal shows all the program wrote:
     // written, then drawn (xterm.js draws at the next frame).
     const vez = ++execucoes;
-    const diz = (texto) => {
+    // Settles once the status is on the screen (or, in a tab not drawn,
+    // soon after).
+    const diz = (texto) => new Promise((mostrado) => {
+      setTimeout(mostrado, 250);
       terminal.escreve('', () => {
         requestAnimationFrame(() => {
           if (vez === execucoes) {
             estado(texto);
           }
+          setTimeout(mostrado, 0); // once this frame is drawn
         });
       });
-    };
+    });
     if (res.parado) {
       terminal.escreve('\r\n[parado]\r\n');
       diz(`${nome} parado`);
@@ -126,11 +130,15 @@ Pagina.execucao = (() => {
       if (arquivoEntrada) {
         texto += ` (respostas de ${arquivoEntrada})`;
       }
-      // The run's end is said at once; what it wrote, once the folder holds
-      // it (a file the browser had no room for was not written).
-      const guarda = guardaResultado(dados, res.arquivos);
+      // The run's end is said at once, and what it wrote is stored after
+      // (storing a large file holds the page); then said, once the folder
+      // holds it (a file the browser had no room for was not written).
+      let dito;
+      const guarda = guardaResultado(dados, res.arquivos, new Promise((r) => { dito = r; }));
       if (guarda.guardando.length > 0) {
-        diz(`${texto}; guardando ${guarda.guardando.join(', ')}…`);
+        diz(`${texto}; guardando ${guarda.guardando.join(', ')}…`).then(dito);
+      } else {
+        dito();
       }
       guarda.feito.then((mudou) => {
         if (mudou.gravados.length > 0) {
@@ -158,8 +166,9 @@ Pagina.execucao = (() => {
   // untouched, and those it was not given, are not written back, so no copy
   // taken at the start overwrites what another tab did meanwhile.
   // Gives the names being stored (guardando) and a promise of what became
-  // of each (feito).
-  function guardaResultado(dados, arquivos) {
+  // of each (feito); the store begins once depois settles, this tab's copy
+  // holds them at once.
+  function guardaResultado(dados, arquivos, depois) {
     const r = { gravados: [], semEspaco: [], falhos: [], apagados: [] };
     const feitos = [];
     const guardando = [];
@@ -168,7 +177,7 @@ Pagina.execucao = (() => {
       deixados.add(a.nome);
       if (!a.mesmo && !a.nome.includes('/')) {
         guardando.push(a.nome);
-        feitos.push(banco.poe(a.nome, a.dados).then((ok) => {
+        feitos.push(banco.poe(a.nome, a.dados, depois).then((ok) => {
           r[ok === true ? 'gravados' : ok === 'cheio' ? 'semEspaco' : 'falhos'].push(a.nome);
         }));
       }
