@@ -28,11 +28,27 @@ struct leitor {
     std::size_t campo;  // where the last field read begins, after blanks
     std::size_t linhas; // line ends skipped so far
     char antes;         // the byte before the block's first, once moved
+    std::size_t tamanho; // the file's bytes, as it was opened; 0 if not known
 };
+
+// The bytes of a file just opened, 0 where it cannot tell (a pipe), left
+// at its start.
+inline std::size_t tamanhoDe(std::FILE* arquivo)
+{
+    if (std::fseek(arquivo, 0, SEEK_END) != 0) {
+        return 0;
+    }
+    const long fim = std::ftell(arquivo);
+    if (std::fseek(arquivo, 0, SEEK_SET) != 0) {
+        return 0;
+    }
+    return fim > 0 ? static_cast<std::size_t>(fim) : 0;
+}
 
 inline leitor leitorDe(std::FILE* arquivo)
 {
-    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false, 0, 0, '\0'};
+    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false, 0, 0, '\0',
+                  tamanhoDe(arquivo)};
 }
 
 // The line, from 1, where the last field read begins: a line end is a

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,16 +27,21 @@
 #endif
 
 // The men's lines not yet written, usado bytes of texto, and where the
-// others went. None are kept when homens.txt cannot be written.
+// others went. None are kept when homens.txt cannot be written. texto's
+// bytes past usado are not set: memory a large survey's lines only may
+// need is not touched before they do.
 struct homensTxt {
     bool guarda;
-    std::vector<char> texto;
+    std::unique_ptr<char[]> texto;
+    std::size_t tamanho; // of texto
     std::size_t usado;
     std::size_t limite;  // usado at which the lines go to the new file
-    std::size_t espaco;  // bytes at the new file's start left for the count
+    std::size_t espaco;  // bytes at the file's start left for the count
     bool comecou;        // lines went to the new file, after espaco
 };
 const std::size_t TAM_HOMENS = 1 << 18;
+// The most memory taken at the start for lines that wait in memory.
+const std::size_t TETO_HOMENS = std::size_t{1} << 26;
 
 // The longest man's line: "M ", an age of at most 11 characters, two
 // numbers of at most 13 in the general format (-1.23457e-308), as typed
@@ -51,21 +58,39 @@ inline std::size_t larguraDe(std::int32_t n)
     return w;
 }
 
-// The men's lines of a survey of qtd records, for the output s (open when
-// guarda): no more men than records, so the count's line, first in the
-// file, takes no more room than qtd's.
-inline homensTxt homensDe(bool guarda, std::int32_t qtd, const saida& s)
+// texto, tamanho bytes, keeping its first usado.
+inline void dimensiona(homensTxt& h, std::size_t tamanho)
 {
-    homensTxt h{guarda, std::vector<char>(LINHA), 0, static_cast<std::size_t>(-1),
+    std::unique_ptr<char[]> novo(new char[tamanho]);
+    if (h.usado > 0) {
+        std::memcpy(novo.get(), h.texto.get(), h.usado);
+    }
+    h.texto = std::move(novo);
+    h.tamanho = tamanho;
+}
+
+// The men's lines of a survey of qtd records, previsto bytes long (0 if
+// not known), for the output s (open when guarda): no more men than
+// records, so the count's line, first in the file, takes no more room than
+// qtd's; it is left there, blank. Lines that wait in memory take no more
+// bytes than the survey's records when typed as the general format writes
+// them, so their memory is taken once for most surveys.
+inline homensTxt homensDe(bool guarda, std::int32_t qtd, std::size_t previsto, const saida& s)
+{
+    homensTxt h{guarda, nullptr, 0, 0, static_cast<std::size_t>(-1),
                 larguraDe(qtd < 0 ? 0 : qtd) + 1, false};
+    std::size_t tamanho = !guarda ? 0 : previsto < TETO_HOMENS ? previsto : TETO_HOMENS;
 #ifdef OBESOS_DIRETO
     if (guarda && !s.nova.empty()) {
         h.limite = TAM_HOMENS;
-        h.texto.resize(TAM_HOMENS + LINHA); // room for the line that crosses the limit
+        tamanho = TAM_HOMENS; // and room for the line that crosses the limit
     }
 #else
     (void)s;
 #endif
+    dimensiona(h, h.espaco + tamanho + LINHA);
+    std::memset(h.texto.get(), ' ', h.espaco);
+    h.usado = h.espaco;
     return h;
 }
 
@@ -73,17 +98,17 @@ inline homensTxt homensDe(bool guarda, std::int32_t qtd, const saida& s)
 // where the lines wait there.
 inline char* abreLinha(homensTxt& h)
 {
-    if (h.texto.size() - h.usado < LINHA) {
-        h.texto.resize(2 * h.texto.size());
+    if (h.tamanho - h.usado < LINHA) {
+        dimensiona(h, 2 * h.tamanho);
     }
-    return h.texto.data() + h.usado;
+    return h.texto.get() + h.usado;
 }
 
 // Where the lines in memory reach the limit, or leave no room for a line.
 inline char* fimLivre(homensTxt& h)
 {
-    const std::size_t fim = h.texto.size() - LINHA;
-    return h.texto.data() + (h.limite < fim ? h.limite : fim);
+    const std::size_t fim = h.tamanho - LINHA;
+    return h.texto.get() + (h.limite < fim ? h.limite : fim);
 }
 
 inline char* poe(char* p, const char* texto, std::size_t n)
@@ -185,22 +210,19 @@ inline void escreveBytes(saida& s, const char* p, std::size_t n)
     }
 }
 
-// Moves the men's lines in memory on to the new file, after the room for
-// the count at its start.
+// Moves the men's lines in memory on to the new file, the first time
+// with the room for the count at its start.
 inline void despeja(homensTxt& h, saida& s)
 {
-    if (!h.comecou) {
-        h.comecou = true;
-        escreve(s, std::string(h.espaco, ' '));
-    }
-    escreveBytes(s, h.texto.data(), h.usado);
+    h.comecou = true;
+    escreveBytes(s, h.texto.get(), h.usado);
     h.usado = 0;
 }
 
 // The lines written up to w kept, and where the next one goes.
 inline char* proximaLinha(homensTxt& h, char* w, saida& s)
 {
-    h.usado = static_cast<std::size_t>(w - h.texto.data());
+    h.usado = static_cast<std::size_t>(w - h.texto.get());
     if (h.usado >= h.limite) {
         despeja(h, s);
     }
@@ -211,7 +233,7 @@ inline char* proximaLinha(homensTxt& h, char* w, saida& s)
 // file once they reach the limit.
 inline void fechaLinha(homensTxt& h, char* fim, saida& s)
 {
-    h.usado = static_cast<std::size_t>(fim - h.texto.data());
+    h.usado = static_cast<std::size_t>(fim - h.texto.get());
     if (h.usado >= h.limite) {
         despeja(h, s);
     }
@@ -266,22 +288,25 @@ inline bool recua(std::FILE* f, off_t de, off_t para, std::vector<char>& bloco)
 }
 #endif
 
-// The men's count, then their lines. Those already in the new file wait
-// after the room left for the count, which the count's line fills; a
-// narrower count moves them back, through the survey's block (read to its
-// end), and the file is cut after them.
+// The men's count, then their lines. Those still in memory follow the room
+// left for the count, whose end the count's line takes: the file is then
+// written at once (a browser's folder copies a file at each append).
+// Those already in the new file wait after that room, which the count's
+// line fills; a narrower count moves them back, through the survey's
+// block (read to its end), and the file is cut after them.
 inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& bloco, saida& s)
 {
     char num[12];
     const std::string linha(num, poe(poeInteiro(num, homens), "\n", 1));
     if (!h.comecou) {
+        char* ini = h.texto.get() + (h.espaco - linha.size());
+        std::memcpy(ini, linha.data(), linha.size());
         preparaSaida(s);
-        escreve(s, linha);
-        escreveBytes(s, h.texto.data(), h.usado);
+        escreveBytes(s, ini, h.usado - (h.espaco - linha.size()));
         return fechaSaida(s);
     }
 #ifdef OBESOS_DIRETO
-    escreveBytes(s, h.texto.data(), h.usado);
+    escreveBytes(s, h.texto.get(), h.usado);
     if (linha.size() < h.espaco
         && !recua(s.arquivo, static_cast<off_t>(h.espaco), static_cast<off_t>(linha.size()), bloco)) {
         s.erro = true;

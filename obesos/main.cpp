@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
     }
     std::int32_t qtd = 0;
     const bool qtdLida = leInteiro(l, qtd);
-    homensTxt h = homensDe(grava, qtd, s);
+    homensTxt h = homensDe(grava, qtd, l.tamanho, s);
     std::int32_t homens = 0, criancasObesas = 0, invalido = 0;
     std::size_t linha = 0;
     pessoa reg{};

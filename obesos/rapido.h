@@ -144,7 +144,7 @@ OBESOS_FORA_DE_LINHA inline std::int32_t leComuns(leitor& l, std::int32_t falta,
     const char* p = base + l.pos;  // after the last record read here
     std::size_t linhas = l.linhas; // the line ends before p
     const bool guarda = h.guarda;
-    char* w = h.texto.data() + h.usado; // where the next man's line goes
+    char* w = h.texto.get() + h.usado; // where the next man's line goes
     char* livre = fimLivre(h);          // where it needs proximaLinha
     std::int32_t lidos = 0, h0 = 0, o0 = 0;
     while (lidos < falta) {
@@ -239,7 +239,7 @@ OBESOS_FORA_DE_LINHA inline std::int32_t leComuns(leitor& l, std::int32_t falta,
     }
     l.pos = static_cast<std::size_t>(p - base);
     l.linhas = linhas;
-    h.usado = static_cast<std::size_t>(w - h.texto.data());
+    h.usado = static_cast<std::size_t>(w - h.texto.get());
     homens += h0;
     obesas += o0;
     return lidos;

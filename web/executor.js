@@ -127,12 +127,13 @@ var Executor = (function () {
 
     // A file's bytes, handed back without a copy where the file system's
     // node holds exactly them (a file written whole at once, as obesos
-    // writes homens.txt); the worker ends once they are sent.
+    // writes homens.txt: then a copy of the module's memory, signed bytes);
+    // the worker ends once they are sent.
     function conteudo(FS, caminho, no) {
       var c = no.contents;
-      if (c instanceof Uint8Array && c.byteOffset === 0 && c.length === no.usedBytes
-          && c.buffer.byteLength === c.length) {
-        return c;
+      if ((c instanceof Uint8Array || c instanceof Int8Array) && c.byteOffset === 0
+          && c.length === no.usedBytes && c.buffer.byteLength === c.length) {
+        return new Uint8Array(c.buffer);
       }
       return FS.readFile(caminho);
     }

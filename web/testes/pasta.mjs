@@ -361,6 +361,35 @@ test('fechar a aba enquanto a pasta é guardada pede confirmação', async () =>
   await ctx.close();
 });
 
+// A run's files are stored once its end is on the screen (storing a large
+// file holds the page): a run started meanwhile, and the changes made
+// after, still see them and come after them.
+test('o que espera para ser guardado é lido por quem vem depois, e guardado na ordem', async () => {
+  const ctx = await contexto();
+  const pag = await aba(ctx);
+  const visto = await pag.evaluate(async () => {
+    const { banco } = Pagina; // the page's own, a global of its scripts
+    const texto = (b) => (b ? new TextDecoder().decode(b) : null);
+    await banco.poe('a.txt', new TextEncoder().encode('velho'));
+    let solta;
+    const depois = new Promise((r) => { solta = r; });
+    const guardado = banco.poe('a.txt', new TextEncoder().encode('novo'), depois);
+    const apagado = banco.remove('b.txt');
+    const posto = banco.poe('b.txt', new TextEncoder().encode('b'));
+    const lido = banco.atuais(['a.txt', 'b.txt']);
+    setTimeout(solta, 200);
+    const r = await lido;
+    await Promise.all([guardado, apagado, posto]);
+    return { a: texto(r.get('a.txt')), b: texto(r.get('b.txt')) };
+  });
+  assert.deepEqual(visto, { a: 'novo', b: 'b' });
+  await guardada(pag);
+  assert.equal(Buffer.from(await noBanco(pag, 'a.txt')).toString(), 'novo');
+  assert.equal(Buffer.from(await noBanco(pag, 'b.txt')).toString(), 'b');
+  semErros(pag);
+  await ctx.close();
+});
+
 test('Executar logo depois de escolher um arquivo roda com ele', async () => {
   const ctx = await contexto();
   // A slow disk: each file chosen is read only when the test says.
