@@ -305,8 +305,13 @@ Pagina.execucao = (() => {
     atualizaBotoes();
   }
 
-  // The chosen program's worker is made ahead of its run.
+  // The chosen program's worker is made ahead of its run, and every
+  // program's code is loaded at once (the browser reads a script apart
+  // from the page): one chosen just before Executar starts its worker then.
   Executor.prepara($('programa').value);
+  for (const o of $('programa').options) {
+    Executor.carrega(o.value).catch(() => {});
+  }
   $('programa').addEventListener('change', () => {
     entradaEscolhida = false;
     Executor.prepara($('programa').value);

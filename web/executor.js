@@ -234,14 +234,20 @@ var Executor = (function () {
   // Each program's module is a script of its own, programas/<name>.js,
   // that keeps its code as a string: a page opened as a file can load a
   // script, but fetch nothing, and a worker needs the code as text.
-  var enderecos = {};
+  // One load a program, shared by all who ask for it while it loads; one
+  // that failed is tried again when next asked for.
+  var carregando = {};
 
   function carrega(programa) {
+    if (!Object.prototype.hasOwnProperty.call(carregando, programa)) {
+      carregando[programa] = leCodigo(programa);
+      carregando[programa].catch(function () { delete carregando[programa]; });
+    }
+    return carregando[programa];
+  }
+
+  function leCodigo(programa) {
     return new Promise(function (resolve, reject) {
-      if (enderecos[programa]) {
-        resolve(enderecos[programa]);
-        return;
-      }
       var pronto = function () {
         var codigo = self.Programas && Programas.codigo && Programas.codigo[programa];
         if (!codigo) {
@@ -250,8 +256,7 @@ var Executor = (function () {
         }
         var blob = new Blob([codigo, '\n;(', trabalhador.toString(), ')();\n'],
           { type: 'text/javascript' });
-        enderecos[programa] = URL.createObjectURL(blob);
-        resolve(enderecos[programa]);
+        resolve(URL.createObjectURL(blob));
       };
       if (!/^[a-z]+$/.test(programa)) {
         reject(new Error('programa desconhecido: ' + programa));
@@ -259,6 +264,7 @@ var Executor = (function () {
         pronto();
       } else {
         var s = document.createElement('script');
+        s.async = true;
         s.src = 'programas/' + programa + '.js';
         s.onload = pronto;
         s.onerror = function () { reject(new Error('não foi possível carregar ' + programa)); };
