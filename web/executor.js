@@ -18,6 +18,7 @@
 //   });
 //   execucao.envia(bytes); execucao.fimDaEntrada(); execucao.para();
 //   Executor.prepara('raiz');  // a worker made ahead for raiz's next run
+//   Executor.carrega('raiz');  // raiz's code loaded ahead (a promise)
 //
 // A worker keeps the page responsive however long a program runs, and
 // ending it stops the program at once, its working folder untouched.
