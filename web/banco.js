@@ -207,10 +207,10 @@ Pagina.banco = (() => {
   // One change of this tab: files put (poe: [[name, bytes]]), removed
   // (tira: [names]) or all cleared (limpa), made in the copy at once and
   // in the store in one transaction, in order, once the promise depois (if
-  // any) is settled: storing a large file holds the page for a moment. Resolves to true once
-  // stored (or when there is no store), 'cheio' when the store had no
-  // room, false when it refused otherwise; the copy then takes back what
-  // the store holds, so every tab lists the same files.
+  // any) is settled: storing a large file holds the page for a moment.
+  // Resolves to true once stored (or when there is no store), 'cheio' when
+  // the store had no room, false when it refused otherwise; the copy then
+  // takes back what the store holds, so every tab lists the same files.
   function muda(m) {
     const nomes = (m.poe || []).map((p) => p[0]).concat(m.tira || []);
     if (m.limpa) {
