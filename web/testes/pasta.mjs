@@ -212,6 +212,14 @@ test('a página pede ao navegador que guarde a pasta de vez', async () => {
   await ctx.close();
 });
 
+// The bytes of the files under a folder.
+function bytesDe(pasta) {
+  return fs.readdirSync(pasta, { withFileTypes: true }).reduce((n, e) => {
+    const caminho = path.join(pasta, e.name);
+    return n + (e.isDirectory() ? bytesDe(caminho) : fs.statSync(caminho).size);
+  }, 0);
+}
+
 // The origin's space taken up to the last chunk the browser takes (in a
 // store of its own), as other files of the site would take it.
 async function enche(pag) {
@@ -236,10 +244,14 @@ async function enche(pag) {
 test('sem espaço no navegador: a página diz qual arquivo e o que fazer, e todas as abas mostram a mesma pasta', async (t) => {
   const ctx = await contexto();
   // The quota is set before the page first opens its store: the browser
-  // reads it then.
+  // reads it then. Room for the page's own files, which its service worker
+  // keeps, and as much again for the code the browser keeps beside the
+  // scripts it ran from there (two tabs loading every program's script);
+  // enche takes the rest.
   const a = await ctx.newPage();
   const cdp = await ctx.newCDPSession(a);
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin: endereco.replace(/\/$/, ''), quotaSize: 4 * 1024 * 1024 });
+  const cota = 2 * bytesDe(pagina) + 1024 * 1024;
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin: endereco.replace(/\/$/, ''), quotaSize: cota });
   a.erros = [];
   a.on('pageerror', (e) => a.erros.push(e.message));
   await a.goto(endereco);

@@ -161,12 +161,16 @@ async function digitacao(t, navegador, endereco) {
   await confere(t, 'um arquivo grande demais é recusado com aviso', (await nomesPasta(pag)).length === 0);
 
   // A long run: the page answers while it runs, and Parar ends it. Ver then
-  // shows the survey's start, and says how much of how much.
+  // shows the survey's start, and says how much of how much. Its heights
+  // are signed, a shape left to obesos' general path, some four times
+  // slower than its fast one: the run outlasts the looks below on a busy
+  // machine.
   const pesquisa = path.join(tmp, 'pesquisa.txt');
   const n = 6000000;
   const f = fs.openSync(pesquisa, 'w');
   fs.writeSync(f, `${n}\n`);
-  const bloco = 'M 10 1.40 60\nF 8 1.30 40\n'.repeat(50000);
+  const registros = 'M 10 +1.40 60\nF 8 +1.30 40\n';
+  const bloco = registros.repeat(50000);
   for (let i = 0; i < n / 100000; ++i) {
     fs.writeSync(f, bloco);
   }
@@ -201,7 +205,7 @@ async function digitacao(t, navegador, endereco) {
   const nota = await pag.locator('#visor-nota').innerText();
   const inicio = await pag.getByRole('dialog').locator('pre').innerText();
   await confere(t, 'Ver mostra só o começo de um arquivo grande, e diz quanto de quanto',
-    Buffer.byteLength(inicio) <= 64 * 1024 && inicio.startsWith(`${n}\nM 10 1.40 60\nF 8 1.30 40\n`)
+    Buffer.byteLength(inicio) <= 64 * 1024 && inicio.startsWith(`${n}\n${registros}`)
     && nota.includes('64,0 KB') && nota.includes(`${(fs.statSync(pesquisa).size / 1048576).toFixed(1).replace('.', ',')} MB`),
     `${Buffer.byteLength(inicio)} bytes; ${nota}`);
   await pag.getByRole('button', { name: 'Fechar' }).click();
