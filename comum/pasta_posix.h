@@ -48,7 +48,12 @@ inline bool podeSeguir(int pasta, const struct stat& link)
         return false;
     }
     const bool publica = (p.st_mode & S_ISVTX) != 0 && (p.st_mode & S_IWOTH) != 0;
+#ifdef __wasi__ // one user, the page's, in a folder of its own
+    static_cast<void>(link);
+    return !publica;
+#else
     return !publica || link.st_uid == geteuid() || link.st_uid == p.st_uid;
+#endif
 }
 
 // A link's text, read in the folder that holds it.

@@ -38,13 +38,24 @@ inline void apagaNova(saida& s)
     }
 }
 
+// The process's id in a new file's name; WASI has none, and its folder
+// holds one run at a time.
+inline std::uint32_t processo()
+{
+#ifdef __wasi__
+    return 1;
+#else
+    return static_cast<std::uint32_t>(getpid());
+#endif
+}
+
 // A file of a name no other holds in the output's folder, never through a
 // link, or -1 with errno.
 inline int criaNova(const saida& s, const char* tipo, int acesso, mode_t modo,
                     std::filesystem::path& nome)
 {
     for (unsigned i = 0; i < TENTATIVAS; ++i) {
-        nome = nomeNovo(s.alvo, tipo, static_cast<std::uint32_t>(getpid()), i);
+        nome = nomeNovo(s.alvo, tipo, processo(), i);
         const int fd =
             openat(s.pasta, nome.c_str(), acesso | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo);
         if (fd >= 0 || errno != EEXIST) {
@@ -65,7 +76,7 @@ inline bool copiaDono(int fd, const struct stat& velho)
     if (fstat(fd, &novo) != 0) {
         return false;
     }
-#ifndef __EMSCRIPTEN__ // a browser's folder has no owners
+#if !defined(__EMSCRIPTEN__) && !defined(__wasi__) // a browser's folder has no owners
     // The owner and group, else the group alone; neither is a failure.
     if ((novo.st_uid != velho.st_uid || novo.st_gid != velho.st_gid)
         && fchown(fd, velho.st_uid, velho.st_gid) != 0
@@ -82,8 +93,14 @@ inline bool copiaDono(int fd, const struct stat& velho)
 // folder's or root may.
 inline bool presoNaPasta(const struct stat& velho, const struct stat& pasta)
 {
+#ifdef __wasi__ // one user, the page's
+    static_cast<void>(velho);
+    static_cast<void>(pasta);
+    return false;
+#else
     const uid_t eu = geteuid();
     return (pasta.st_mode & S_ISVTX) != 0 && eu != 0 && velho.st_uid != eu && pasta.st_uid != eu;
+#endif
 }
 
 inline std::FILE* fluxoDe(int fd, const char* modo)
@@ -234,7 +251,7 @@ inline bool renomeia(const saida& s)
 // let go.
 inline bool sincronizaPasta(saida& s)
 {
-#ifdef __EMSCRIPTEN__ // a browser's folder is in memory
+#if defined(__EMSCRIPTEN__) || defined(__wasi__) // a browser's folder is in memory
     largaPasta(s);
     return true;
 #else
