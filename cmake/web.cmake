@@ -69,6 +69,19 @@ foreach(exemplo IN LISTS exemplos)
   list(APPEND exemplosWeb --exemplo "${exemplo}")
 endforeach()
 set(paginaWeb "${CMAKE_BINARY_DIR}/pagina")
+# The lab's facts of each program, for its compile in the page as the
+# build's (the version and --help's text).
+set(labJson "{\n \"versao\": \"${PROJECT_VERSION}\",\n \"ajuda\": {")
+set(virgula "")
+foreach(programa IN LISTS PROGRAMAS)
+  string(REPLACE "\\" "\\\\" ajuda "${${programa}_ajuda}")
+  string(REPLACE "\"" "\\\"" ajuda "${ajuda}")
+  string(APPEND labJson "${virgula}\n  \"${programa}\": \"${ajuda}\"")
+  set(virgula ",")
+endforeach()
+string(APPEND labJson "\n }\n}\n")
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/laboratorio.json" CONTENT "${labJson}" @ONLY)
+file(GLOB arquivosLab CONFIGURE_DEPENDS "${fonteWeb}/web/lab/*")
 add_custom_command(
   OUTPUT "${paginaWeb}/index.html"
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/monta.mjs"
@@ -81,11 +94,15 @@ add_custom_command(
     "-DCOPIA=${paginaWeb}/LEIAME.txt" -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
   COMMAND "${CMAKE_COMMAND}" "-DORIGEM=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE"
     "-DCOPIA=${paginaWeb}/LICENSE.txt" -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
+  # The lab: the editor, the sources, the compiler (web/laboratorio.mjs).
+  COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/laboratorio.mjs"
+    --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --npm "${npmWeb}" --destino "${paginaWeb}"
+    --definicoes "${CMAKE_BINARY_DIR}/laboratorio.json" ${PROGRAMAS}
   # Last, once every other file is there: the service worker that keeps
   # them all for offline use, its cache named by their hash.
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/servico.mjs"
     --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --destino "${paginaWeb}" --versao "${PROJECT_VERSION}"
-  DEPENDS ${arquivosWeb} ${descricoesWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
+  DEPENDS ${arquivosWeb} ${arquivosLab} "${CMAKE_BINARY_DIR}/laboratorio.json" ${descricoesWeb} ${exemplos} ${PROGRAMAS} "${npmWeb}/node_modules/.package-lock.json"
     "${CMAKE_BINARY_DIR}/guia/LEIAME.txt" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf.cmake"
   COMMENT "the page, in pagina/")
 add_custom_target(pagina ALL DEPENDS "${paginaWeb}/index.html")

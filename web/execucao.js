@@ -54,9 +54,12 @@ Pagina.execucao = (() => {
     linha.recomeca();
     ++execucoes;
     pasta.aviso('');
-    estado(`executando ${nome}${arquivoEntrada ? ` < ${arquivoEntrada}` : ''}`, true);
+    // The student's version, where Versão chose it (the lab, compilador.js).
+    const sua = Pagina.compilador && Pagina.compilador.executor(nome);
+    const quem = sua ? `sua versão de ${nome}` : nome;
+    estado(`executando ${quem}${arquivoEntrada ? ` < ${arquivoEntrada}` : ''}`, true);
     let dadosLidos = [];
-    const ex = Executor.executa({
+    const ex = (sua || Executor).executa({
       programa: nome,
       arquivos: dados.then((a) => { dadosLidos = a; return a; }),
       aoEscrever: (bytes, fluxo) => {
@@ -68,7 +71,7 @@ Pagina.execucao = (() => {
           linha.espera();
         }
       },
-      aoTerminar: (res) => terminou(nome, res, dadosLidos, arquivoEntrada),
+      aoTerminar: (res) => terminou(nome, res, dadosLidos, arquivoEntrada, quem),
     });
     atual.execucao = ex;
     if (arquivoEntrada) {
@@ -100,7 +103,7 @@ Pagina.execucao = (() => {
     return todo;
   }
 
-  function terminou(nome, res, dados, arquivoEntrada) {
+  function terminou(nome, res, dados, arquivoEntrada, quem) {
     atual.execucao = null;
     linha.acaba();
     // The status changes once the terminal shows all the program wrote:
@@ -121,12 +124,12 @@ Pagina.execucao = (() => {
     });
     if (res.parado) {
       terminal.escreve('\r\n[parado]\r\n');
-      diz(`${nome} parado`);
+      diz(`${quem} parado`);
     } else if (res.erro) {
-      diz(`${nome} falhou: ${res.erro}`);
+      diz(`${quem} falhou: ${res.erro}`);
     } else {
       const erro = res.status === 0 ? '' : mensagemDeErro();
-      let texto = nome + (res.status === 0 ? ' terminou' : ' terminou com erro') + (erro ? `: ${erro}` : '');
+      let texto = quem + (res.status === 0 ? ' terminou' : ' terminou com erro') + (erro ? `: ${erro}` : '');
       if (arquivoEntrada) {
         texto += ` (respostas de ${arquivoEntrada})`;
       }

@@ -11,6 +11,8 @@ const ARQUIVOS = [/* @ARQUIVOS@ */];
 // One cache per copy of the page: a school's site may hold two of them.
 const PREFIXO = `programas ${self.registration.scope} `;
 const CACHE = `${PREFIXO}@VERSAO@`;
+// The lab's files (laboratorio/), kept as each is first fetched.
+const LABORATORIO = `${PREFIXO}laboratorio @LABORATORIO@`;
 
 self.addEventListener('install', (ev) => {
   // Fetched anew, not from the browser's HTTP cache: this version's bytes.
@@ -20,7 +22,7 @@ self.addEventListener('install', (ev) => {
 
 self.addEventListener('activate', (ev) => {
   ev.waitUntil(caches.keys()
-    .then((nomes) => Promise.all(nomes.filter((n) => n.startsWith(PREFIXO) && n !== CACHE)
+    .then((nomes) => Promise.all(nomes.filter((n) => n.startsWith(PREFIXO) && n !== CACHE && n !== LABORATORIO)
       .map((n) => caches.delete(n))))
     .then(() => self.clients.claim()));
 });
@@ -34,7 +36,26 @@ self.addEventListener('fetch', (ev) => {
   const url = new URL(pedido.url);
   const chave = url.href.startsWith(self.registration.scope) && url.pathname.endsWith('/')
     ? new URL('index.html', url).href : pedido;
+  if (url.href.startsWith(new URL('laboratorio/', self.registration.scope).href)) {
+    ev.respondWith(guardaAoBuscar(pedido));
+    return;
+  }
   ev.respondWith(caches.open(CACHE)
     .then((c) => c.match(chave, { ignoreSearch: true }))
     .then((guardado) => guardado || fetch(pedido)));
 });
+
+// A lab's file from its cache, else fetched and kept there whole.
+function guardaAoBuscar(pedido) {
+  return caches.open(LABORATORIO).then((c) => c.match(pedido, { ignoreSearch: true }).then((guardado) => {
+    if (guardado) {
+      return guardado;
+    }
+    return fetch(pedido).then((r) => {
+      if (r.ok && r.status === 200) {
+        c.put(pedido, r.clone());
+      }
+      return r;
+    });
+  }));
+}

@@ -28,16 +28,24 @@ function arquivos(pasta, rel) {
       return e.isDirectory() ? arquivos(pasta, r) : [r];
     });
 }
-const lista = arquivos(op.destino, '').filter((r) => r !== ele)
+// The lab (laboratorio/: the editor, the compiler) is kept once a student
+// fetched it, in a cache of its own, named by its files: never at install.
+const lab = (r) => r.startsWith('laboratorio/');
+const todos = arquivos(op.destino, '').filter((r) => r !== ele)
   .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-const hash = crypto.createHash('sha256');
-for (const r of lista) {
-  const dados = fs.readFileSync(path.join(op.destino, r));
-  hash.update(`${r}\0${dados.length}\0`);
-  hash.update(dados);
-}
+const soma = (lista) => {
+  const hash = crypto.createHash('sha256');
+  for (const r of lista) {
+    const dados = fs.readFileSync(path.join(op.destino, r));
+    hash.update(`${r}\0${dados.length}\0`);
+    hash.update(dados);
+  }
+  return hash.digest('hex').slice(0, 16);
+};
+const lista = todos.filter((r) => !lab(r));
 const enderecos = lista.map((r) => r.split('/').map(encodeURIComponent).join('/'));
 const modelo = fs.readFileSync(path.join(op.fonte, 'web', ele), 'utf8');
 fs.writeFileSync(path.join(op.destino, ele), modelo
   .replace('[/* @ARQUIVOS@ */]', JSON.stringify(enderecos, null, 1))
-  .replace('@VERSAO@', `${op.versao}-${hash.digest('hex').slice(0, 16)}`));
+  .replace('@VERSAO@', `${op.versao}-${soma(lista)}`)
+  .replace('@LABORATORIO@', soma(todos.filter(lab))));

@@ -97,7 +97,8 @@ test('depois de uma visita, sem rede, a página carrega e roda os programas com 
   const caches1 = await guardado(pag);
   const [nome] = Object.keys(caches1);
   assert.equal(Object.keys(caches1).length, 1);
-  assert.deepEqual(caches1[nome], arquivos(path.join(raiz, 'programas')).filter((a) => a !== 'servico.js')
+  assert.deepEqual(caches1[nome], arquivos(path.join(raiz, 'programas'))
+    .filter((a) => a !== 'servico.js' && !a.startsWith('laboratorio/'))
     .map((a) => `/programas/${a}`).sort());
 
   await servidor.fechar();

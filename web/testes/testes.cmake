@@ -33,8 +33,8 @@ set_tests_properties(pagina.acessibilidade PROPERTIES TIMEOUT 600 COST 1000)
 list(APPEND casosWeb pagina.acessibilidade)
 
 # The terminal and the controls around it: the screen is what the program
-# got; and the page offline, installable, with its icon.
-foreach(nome IN ITEMS terminal offline)
+# got; the page offline, installable, with its icon; and the page as a lab.
+foreach(nome IN ITEMS terminal offline laboratorio)
   add_test(NAME "pagina.${nome}"
     COMMAND "${NODE}" "${testesWeb}/${nome}.mjs" "${CMAKE_BINARY_DIR}")
   set_tests_properties("pagina.${nome}" PROPERTIES TIMEOUT 600 COST 1000)

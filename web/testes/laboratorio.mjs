@@ -1,0 +1,206 @@
+// The page as a lab, in headless Chromium, by roles and names: Código shows
+// a program's main.cpp in an editor and its headers, nothing of it fetched
+// before; Compilar asks before the compiler is fetched, then compiles; the
+// unchanged program compiled in the page gives the sample's bytes; a syntax
+// error is shown at its line; an edit is kept across a reload and a second
+// tab, restored with Desfazer, and compiled and run offline; opened as a
+// file, Compilar says why it cannot. One browser context loads the compiler
+// over the network and once more offline, for all of it.
+//
+//   node web/testes/laboratorio.mjs <build folder>
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import {
+  ESPERA, build, fonte, confere, confereBytes, amostra, baixa, esperaEstado, esperaTerminal, abre, novaAba, recarrega,
+  semErroDeScript, sessao,
+} from './comum.mjs';
+import { servePasta } from './navegador.mjs';
+
+const s = sessao();
+const original = fs.readFileSync(path.join(fonte, 'raiz', 'main.cpp'));
+const linhas = original.toString().split('\n');
+const botao = (pag, nome) => pag.getByRole('button', { name: nome, exact: true });
+const editor = (pag, nome) => pag.getByRole('textbox', { name: `${nome}/main.cpp`, exact: true });
+
+// What the lab fetched: any of its files, or of the compiler.
+const doLab = (pedidos) => pedidos.filter((p) => p.includes('/laboratorio/'));
+const doCompilador = (pedidos) => pedidos.filter((p) => p.includes('/laboratorio/compilador/'));
+
+// The editor's cursor put at a line and column (from 1) by keys alone.
+async function vaiPara(pag, nome, linha, coluna) {
+  await editor(pag, nome).click();
+  await pag.keyboard.press('Control+Home');
+  for (let i = 1; i < linha; ++i) {
+    await pag.keyboard.press('ArrowDown');
+  }
+  for (let i = 1; i < coluna; ++i) {
+    await pag.keyboard.press('ArrowRight');
+  }
+}
+
+async function abreCodigo(pag) {
+  await botao(pag, 'Código').click();
+  await editor(pag, 'raiz').waitFor({ timeout: ESPERA });
+}
+
+async function compila(pag, nome, fim) {
+  await botao(pag, 'Compilar').click();
+  await esperaEstado(pag, fim || `${nome} compilado`);
+}
+
+// raiz typed its sample, as Versão chose, its output downloaded.
+async function rodaRaiz(pag, versao) {
+  await pag.getByRole('radio', { name: versao, exact: true }).check();
+  await pag.getByLabel('Entrada', { exact: true }).selectOption('');
+  await botao(pag, 'Executar').click();
+  await pag.keyboard.type(amostra('raiz').entrada);
+  await esperaEstado(pag, versao === 'Sua versão' ? 'sua versão de raiz terminou' : 'raiz terminou');
+  return (await baixa(pag, 'Baixar saída')).dados;
+}
+
+test('o laboratório: ver, compilar, executar, guardar e conferir o código de um programa', async (t) => {
+  // A server of its own, closed for the offline part.
+  const servidor = await servePasta(path.join(build, 'pagina'));
+  t.after(() => servidor.fechar());
+  const fora = [];
+  const { contexto, pag } = await abre(s.navegador, servidor.endereco, fora);
+  t.after(() => contexto.close());
+  await pag.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  // The service worker in charge, so that what the lab fetches is kept.
+  await pag.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: ESPERA });
+  await confere(t, 'a primeira visita não busca nada do laboratório', doLab(servidor.pedidos).length === 0,
+    doLab(servidor.pedidos).join(' '));
+  const guardados = await pag.evaluate(async () => (await Promise.all((await caches.keys())
+    .map(async (n) => (await (await caches.open(n)).keys()).map((r) => r.url)))).flat());
+  await confere(t, 'o service worker não guarda o laboratório ao se instalar',
+    guardados.length > 0 && doLab(guardados).length === 0, doLab(guardados).join(' '));
+
+  // Código: the region, the editor holding the file, the headers.
+  const codigo = botao(pag, 'Código');
+  await confere(t, 'Código começa fechado', (await codigo.getAttribute('aria-expanded')) === 'false');
+  await abreCodigo(pag);
+  await confere(t, 'Código aberto diz aria-expanded', (await codigo.getAttribute('aria-expanded')) === 'true');
+  await confere(t, 'a região se chama Código de raiz',
+    await pag.getByRole('region', { name: 'Código de raiz', exact: true }).isVisible());
+  await confere(t, 'o editor é de várias linhas',
+    (await editor(pag, 'raiz').getAttribute('aria-multiline')) === 'true');
+  await confereBytes(t, 'Baixar main.cpp dá o arquivo do projeto', (await baixa(pag, 'Baixar main.cpp')).dados, original);
+  const incluidos = await pag.getByRole('list', { name: 'Arquivos incluídos' }).getByRole('button').allInnerTexts();
+  await confere(t, 'Arquivos incluídos lista os cabeçalhos do projeto que ele inclui',
+    ['comum/entrada.h', 'comum/inicio.h', 'comum/mensagem.h'].every((c) => incluidos.includes(`Ver ${c}`))
+    && incluidos.every((b) => fs.existsSync(path.join(fonte, b.slice(4)))), incluidos.join(', '));
+  await botao(pag, 'Ver comum/mensagem.h').click();
+  const visor = pag.getByRole('dialog', { name: 'comum/mensagem.h' });
+  await visor.waitFor({ timeout: ESPERA });
+  await confere(t, 'Ver mostra o texto exato do cabeçalho',
+    (await visor.locator('pre').textContent()) === fs.readFileSync(path.join(fonte, 'comum', 'mensagem.h'), 'utf8'));
+  await pag.keyboard.press('Escape');
+  await confere(t, 'nada do compilador é buscado antes de Compilar', doCompilador(servidor.pedidos).length === 0,
+    doCompilador(servidor.pedidos).join(' '));
+
+  // Tab reaches the editor; Esc then Tab leaves it.
+  await editor(pag, 'raiz').focus();
+  await pag.keyboard.press('Escape');
+  await pag.keyboard.press('Tab');
+  const foco = await pag.evaluate(() => document.activeElement.closest('.cm-editor') === null);
+  await confere(t, 'Esc e Tab saem do editor', foco);
+
+  // Compilar: the dialog, Cancelar fetches nothing, Baixar the compiler.
+  await botao(pag, 'Compilar').click();
+  const dialogo = pag.getByRole('dialog', { name: 'Baixar o compilador' });
+  await dialogo.waitFor({ timeout: ESPERA });
+  await confere(t, 'o diálogo diz o tamanho em MB', /\d+ MB/.test(await dialogo.innerText()), await dialogo.innerText());
+  await botao(dialogo, 'Cancelar').click();
+  await confere(t, 'Cancelar não busca o compilador', doCompilador(servidor.pedidos).length === 0);
+  await botao(pag, 'Compilar').click();
+  await botao(dialogo, 'Baixar').click();
+  await pag.getByRole('progressbar', { name: 'Baixando o compilador' }).waitFor({ timeout: ESPERA });
+  await esperaEstado(pag, 'raiz compilado');
+  await confere(t, 'Sua versão se habilita depois de compilar',
+    await pag.getByRole('radio', { name: 'Sua versão', exact: true }).isEnabled());
+
+  // The unchanged program compiled here: the sample's bytes.
+  await confereBytes(t, 'sua versão sem mudança dá a saída da amostra', await rodaRaiz(pag, 'Sua versão'),
+    amostra('raiz').saida);
+
+  // A syntax error: its line, and the location a button to it.
+  const n = linhas.findIndex((l) => l.includes('Qual o valor de x?')) + 1;
+  const col = linhas[n - 1].indexOf('Qual o valor de x?') + 1;
+  await vaiPara(pag, 'raiz', n, 1);
+  await pag.keyboard.type('@@ ');
+  await compila(pag, 'raiz', 'raiz: erro de compilação');
+  const mensagens = pag.getByRole('region', { name: 'Mensagens do compilador' });
+  const local = mensagens.getByRole('button', { name: new RegExp(`^main\\.cpp:${n}:\\d+:$`) }).first();
+  await confere(t, 'a mensagem aponta main.cpp:LINHA:COLUNA:', (await local.count()) === 1,
+    await mensagens.innerText());
+  await vaiPara(pag, 'raiz', 1, 1);
+  await local.click();
+  const ativa = await pag.locator('.cm-activeLine').innerText();
+  await confere(t, 'o local põe o cursor na linha do erro', ativa.startsWith('@@ '), ativa);
+  await pag.keyboard.press('Home');
+  for (let i = 0; i < 3; ++i) {
+    await pag.keyboard.press('Delete');
+  }
+
+  // An edit of a prompt: compiled, run, seen in the terminal.
+  await vaiPara(pag, 'raiz', n, col + 'Qual o valor de x'.length);
+  await pag.keyboard.type(' agora');
+  await compila(pag, 'raiz');
+  await pag.getByRole('radio', { name: 'Sua versão', exact: true }).check();
+  await pag.getByLabel('Entrada', { exact: true }).selectOption('');
+  await botao(pag, 'Executar').click();
+  await esperaTerminal(pag, 'Qual o valor de x agora?');
+  await pag.keyboard.type(amostra('raiz').entrada);
+  await esperaEstado(pag, 'sua versão de raiz terminou');
+  await confereBytes(t, 'Original roda o programa da página', await rodaRaiz(pag, 'Original'), amostra('raiz').saida);
+  const editado = original.toString().replace('Qual o valor de x?', 'Qual o valor de x agora?');
+  await confereBytes(t, 'Baixar main.cpp dá o texto editado', (await baixa(pag, 'Baixar main.cpp')).dados,
+    Buffer.from(editado));
+
+  // Kept: a second tab and a reload show the edit.
+  const outra = await novaAba(contexto, servidor.endereco, fora);
+  await outra.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  await abreCodigo(outra);
+  await confereBytes(t, 'outra aba mostra a edição', (await baixa(outra, 'Baixar main.cpp')).dados, Buffer.from(editado));
+  await outra.close();
+
+  // Restaurar o original, then Desfazer.
+  await botao(pag, 'Restaurar o original').click();
+  await confereBytes(t, 'Restaurar o original põe o texto do projeto', (await baixa(pag, 'Baixar main.cpp')).dados, original);
+  await pag.getByRole('alert').getByRole('button', { name: 'Desfazer' }).click();
+  await confereBytes(t, 'Desfazer volta a edição', (await baixa(pag, 'Baixar main.cpp')).dados, Buffer.from(editado));
+
+  // Offline after a reload: the editor and the compiler from the cache.
+  await servidor.fechar();
+  await contexto.setOffline(true);
+  await recarrega(pag);
+  await pag.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  await abreCodigo(pag);
+  await confereBytes(t, 'depois de recarregar, sem rede, a edição está lá', (await baixa(pag, 'Baixar main.cpp')).dados,
+    Buffer.from(editado));
+  await compila(pag, 'raiz');
+  await pag.getByRole('radio', { name: 'Sua versão', exact: true }).check();
+  await pag.getByLabel('Entrada', { exact: true }).selectOption('');
+  await botao(pag, 'Executar').click();
+  await esperaTerminal(pag, 'Qual o valor de x agora?');
+  await pag.keyboard.type(amostra('raiz').entrada);
+  await esperaEstado(pag, 'sua versão de raiz terminou');
+  await confere(t, 'nada saiu da máquina', fora.length === 0, fora.join(' '));
+  await contexto.close();
+  await semErroDeScript(t);
+});
+
+test('aberta como arquivo, Código mostra o código e Compilar diz por que não compila', async (t) => {
+  const fora = [];
+  const { contexto, pag } = await abre(s.navegador, s.arquivo, fora, {});
+  await pag.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  await abreCodigo(pag);
+  await confereBytes(t, 'como arquivo, o editor traz o main.cpp', (await baixa(pag, 'Baixar main.cpp')).dados, original);
+  await botao(pag, 'Compilar').click();
+  const estado = await pag.getByRole('status').filter({ hasText: /servidor|http/ }).innerText({ timeout: ESPERA });
+  await confere(t, 'Compilar diz que precisa de servidor ou http', /servidor/.test(estado) && /http/.test(estado), estado);
+  await confere(t, 'sem diálogo de baixar', !(await pag.getByRole('dialog', { name: 'Baixar o compilador' }).isVisible()));
+  await contexto.close();
+  await semErroDeScript(t);
+});
