@@ -26,8 +26,8 @@ endfunction()
 # each paragraph of its explicacao without accents, in lines of at most 76
 # bytes, then its line on files). The configure fails on a missing file or
 # key, on a sample that examples/ lacks, on a text that cannot be made
-# ASCII, and on a manual page or a README section that does not name the
-# files it reads and writes.
+# ASCII, and on a manual page or a program's README.md that does not name
+# the files it reads and writes.
 function(le_programa programa)
   le_fonte(${programa}/programa.json json)
   string(JSON dialogo ERROR_VARIABLE erro GET "${json}" dialogo)
@@ -178,22 +178,14 @@ function(literal_c texto saida)
   set(${saida} "${texto}" PARENT_SCOPE)
 endfunction()
 
-# confere_readme(<program> <files>): the program's section in the README
-# (from its heading "### `NAME`: " to the next heading) names, in
-# backticks, every file it reads and writes.
+# confere_readme(<program> <files>): the program's README.md, beside its
+# main.cpp, names in backticks every file it reads and writes.
 function(confere_readme programa arquivos)
-  le_fonte(README.md texto)
-  string(FIND "${texto}" "\n### `${programa}`: " i)
-  if(i LESS 0)
-    message(FATAL_ERROR "README.md: falta a secao '### `${programa}`: ...' do programa")
-  endif()
-  math(EXPR i "${i} + 1")
-  string(SUBSTRING "${texto}" ${i} -1 secao)
-  string(REGEX REPLACE "\n##+ .*" "" secao "${secao}")
+  le_fonte(${programa}/README.md texto)
   foreach(arquivo IN LISTS arquivos)
-    string(FIND "${secao}" "`${arquivo}`" j)
+    string(FIND "${texto}" "`${arquivo}`" j)
     if(j LESS 0)
-      message(FATAL_ERROR "README.md: a secao de ${programa} nao cita `${arquivo}` (de programa.json)")
+      message(FATAL_ERROR "${programa}/README.md nao cita `${arquivo}` (de programa.json)")
     endif()
   endforeach()
 endfunction()
