@@ -1,6 +1,5 @@
-// saida.h's file calls on POSIX systems (Linux, macOS, emscripten); saida.h
-// includes this file after the record saida, nomeNovo and TENTATIVAS, and
-// nothing else includes it.
+// saida.h's file calls on POSIX systems (Linux, macOS, emscripten), which
+// only saida.h includes.
 //
 // Every call on the output is made in one folder, opened once: the name is
 // followed a link at a time from the working folder, each link read in the
@@ -22,6 +21,7 @@
 #include <unistd.h>
 
 #include "pasta_posix.h"
+#include "saida_nova.h"
 
 // The open folder let go: the output needs it no more.
 inline void largaPasta(saida& s)
@@ -189,14 +189,10 @@ inline bool comecaNaPasta(saida& s)
 // nor one whose new file cannot be made for any reason but a folder that
 // refuses it (a full disk, no inode left, a mode that cannot be kept). The
 // new file is made now, so that a refusal later leaves nothing named like
-// the output. The folder stays open while a new file is pending.
-inline bool abreSaida(const char* nome, saida& s)
+// the output. The folder stays open while a new file is pending. s comes
+// cleared, with no folder (abreSaida).
+inline bool comecaSaida(const char* nome, saida& s)
 {
-    s.nova.clear();
-    s.arquivo = nullptr;
-    s.erro = false;
-    s.pasta = -1;
-    marcaPendente(s);
     std::string alvo;
     if (!achaAlvo(nome, s.pasta, alvo)) {
         return false;

@@ -1,5 +1,4 @@
-// saida.h's file calls on Windows; saida.h includes this file after the
-// record saida, nomeNovo and TENTATIVAS, and nothing else includes it.
+// saida.h's file calls on Windows, which only saida.h includes.
 // Other processes' handles on an output are met in partilha_windows.h.
 #ifndef COMUM_SAIDA_WINDOWS_H
 #define COMUM_SAIDA_WINDOWS_H
@@ -11,6 +10,7 @@
 
 #include "console.h" // <windows.h>
 #include "partilha_windows.h"
+#include "saida_nova.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -29,6 +29,27 @@ inline std::FILE* arquivoDe(HANDLE h, bool binario, const char* modo)
         _close(fd);
     }
     return f;
+}
+
+// Where a name leads (POSIX follows a name a link at a time in folders it
+// holds open, saida_posix.h): a symbolic link is followed to its target,
+// which need not exist. False for a loop of links, or a link that cannot be
+// read.
+inline bool alvoDe(const char* nome, std::filesystem::path& alvo)
+{
+    alvo = nome;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(alvo, ec).type() != std::filesystem::file_type::symlink) {
+            return true;
+        }
+        const std::filesystem::path destino = std::filesystem::read_symlink(alvo, ec);
+        if (ec) {
+            return false;
+        }
+        alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
+    }
+    return false;
 }
 
 // A file of a name no other holds (CREATE_NEW), with these attributes and
@@ -59,10 +80,11 @@ const DWORD ATRIBUTOS_MANTIDOS =
 // be written, as one that is not a regular file (a pipe, a device, a folder)
 // cannot, nor one that may not be written, nor one whose new file cannot be
 // made for any reason but a folder that refuses it. The new file is made
-// now, so that a refusal later leaves nothing named like the output.
-inline bool abreSaida(const char* nome, saida& s)
+// now, so that a refusal later leaves nothing named like the output. s
+// comes cleared (abreSaida).
+inline bool comecaSaida(const char* nome, saida& s)
 {
-    if (!comecaSaida(nome, s)) {
+    if (!alvoDe(nome, s.alvo)) {
         return false;
     }
     std::error_code ec;
