@@ -5,14 +5,15 @@
 #ifndef COMUM_SAIDA_H
 #define COMUM_SAIDA_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 #include "memoria.h"
 #include "saida_nova.h"
 
-// Each platform's comecaSaida, preparaSaida, sincroniza, apagaNova,
-// renomeia and sincronizaPasta.
+// Each platform's comecaSaida, reservaSaida, preparaSaida, cortaNoLugar,
+// sincroniza, apagaNova, renomeia and sincronizaPasta.
 #ifdef _WIN32
 #include "saida_windows.h"
 #else
@@ -36,9 +37,10 @@ inline void apagaPendente()
 }
 
 // Begins the output, before anything is asked or read, as each platform's
-// comecaSaida says: false when it cannot be written. Marked pending first,
+// comecaSaida says: false when it cannot be written, or when it is the
+// file the run reads (entrada, where there is one). Marked pending first,
 // so that a run ended for want of memory removes its new file.
-inline bool abreSaida(const char* nome, saida& s)
+inline bool abreSaida(const char* nome, saida& s, std::FILE* entrada = nullptr)
 {
     s.nova.clear();
     s.arquivo = nullptr;
@@ -46,15 +48,21 @@ inline bool abreSaida(const char* nome, saida& s)
     s.pasta = -1;
     saidaPendente = &s;
     desfazAoFaltar = apagaPendente;
-    return comecaSaida(nome, s);
+    return comecaSaida(nome, s, entrada);
 }
 
-// Bytes of the output.
-inline void escreve(saida& s, const std::string& texto)
+// Bytes of the output; none once a step failed (in place, the old file is
+// then left as it was).
+inline void escreve(saida& s, const char* bytes, std::size_t n)
 {
-    if (std::fwrite(texto.data(), 1, texto.size(), s.arquivo) != texto.size()) {
+    if (!s.erro && std::fwrite(bytes, 1, n, s.arquivo) != n) {
         s.erro = true;
     }
+}
+
+inline void escreve(saida& s, const std::string& texto)
+{
+    escreve(s, texto.data(), texto.size());
 }
 
 // Drops the output: the old file stays as it was, and the new one goes.
@@ -76,7 +84,7 @@ inline void descartaSaida(saida& s)
 inline bool fechaSaida(saida& s)
 {
     saidaPendente = nullptr; // nothing here allocates before the rename
-    bool ok = !s.erro && sincroniza(s.arquivo) && !std::ferror(s.arquivo);
+    bool ok = !s.erro && cortaNoLugar(s) && sincroniza(s.arquivo) && !std::ferror(s.arquivo);
     ok = std::fclose(s.arquivo) == 0 && ok;
     s.arquivo = nullptr;
     if (s.nova.empty()) {

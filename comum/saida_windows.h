@@ -76,13 +76,25 @@ inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWOR
 const DWORD ATRIBUTOS_MANTIDOS =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// Whether the old file is the run's own input (a hard link, or a link to
+// it): written, it would destroy what is read.
+inline bool eEntrada(const BY_HANDLE_FILE_INFORMATION& velho, std::FILE* entrada)
+{
+    BY_HANDLE_FILE_INFORMATION e;
+    return entrada
+           && GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(entrada))), &e)
+           && e.dwVolumeSerialNumber == velho.dwVolumeSerialNumber
+           && e.nFileIndexHigh == velho.nFileIndexHigh && e.nFileIndexLow == velho.nFileIndexLow;
+}
+
 // Begins the output, before anything is asked or read: false when it cannot
 // be written, as one that is not a regular file (a pipe, a device, a folder)
 // cannot, nor one that may not be written, nor one whose new file cannot be
-// made for any reason but a folder that refuses it. The new file is made
-// now, so that a refusal later leaves nothing named like the output. s
-// comes cleared (abreSaida).
-inline bool comecaSaida(const char* nome, saida& s)
+// made for any reason but a folder that refuses it, nor the run's own input
+// (entrada, where there is one). The new file is made now, so that a
+// refusal later leaves nothing named like the output. s comes cleared
+// (abreSaida).
+inline bool comecaSaida(const char* nome, saida& s, std::FILE* entrada)
 {
     if (!alvoDe(nome, s.alvo)) {
         return false;
@@ -103,7 +115,7 @@ inline bool comecaSaida(const char* nome, saida& s)
         velho = abreExistente(s.alvo, GENERIC_WRITE, todos);
         BY_HANDLE_FILE_INFORMATION info;
         if (velho == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(velho, &info)
-            || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 || eEntrada(info, entrada)) {
             if (velho != INVALID_HANDLE_VALUE) {
                 CloseHandle(velho);
             }
@@ -159,13 +171,34 @@ inline bool comecaSaida(const char* nome, saida& s)
     return s.arquivo != nullptr;
 }
 
-// Right before the output is written: in place, the old file is emptied
-// only now.
-inline void preparaSaida(saida& s)
+// Room for the output's n bytes, now, so that a full disk is told before
+// anything is asked: the new file's allocation, its size left as it is.
+// Where the volume takes no such call, the writes tell.
+inline bool reservaSaida(saida& s, std::uintmax_t n)
+{
+    if (s.nova.empty() || n == 0) {
+        return true; // in place, the old file's allocation is not to be cut
+    }
+    FILE_ALLOCATION_INFO a;
+    a.AllocationSize.QuadPart = static_cast<LONGLONG>(n);
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(s.arquivo)));
+    return SetFileInformationByHandle(h, FileAllocationInfo, &a, sizeof a) != 0
+           || GetLastError() != ERROR_DISK_FULL;
+}
+
+// Right before the output's bytes are written: in place, the old file is
+// emptied only now.
+inline void preparaSaida(saida& s, std::uintmax_t)
 {
     if (s.nova.empty() && (std::fflush(s.arquivo) != 0 || _chsize(_fileno(s.arquivo), 0) != 0)) {
         s.erro = true;
     }
+}
+
+// In place the old file was emptied before the writes: nothing to cut.
+inline bool cortaNoLugar(const saida&)
+{
+    return true;
 }
 
 // The written bytes on the disk.
