@@ -80,10 +80,12 @@ const DWORD ATRIBUTOS_MANTIDOS =
 // it): written, it would destroy what is read.
 inline bool eEntrada(const BY_HANDLE_FILE_INFORMATION& velho, std::FILE* entrada)
 {
+    if (!entrada) {
+        return false;
+    }
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(entrada)));
     BY_HANDLE_FILE_INFORMATION e;
-    return entrada
-           && GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(entrada))), &e)
-           && e.dwVolumeSerialNumber == velho.dwVolumeSerialNumber
+    return GetFileInformationByHandle(h, &e) && e.dwVolumeSerialNumber == velho.dwVolumeSerialNumber
            && e.nFileIndexHigh == velho.nFileIndexHigh && e.nFileIndexLow == velho.nFileIndexLow;
 }
 
