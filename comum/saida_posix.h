@@ -131,7 +131,10 @@ inline bool olhaVelho(const saida& s, struct stat& velho, bool& existia)
     if (!existia) {
         return errno == ENOENT; // errno read before any other call
     }
-    return S_ISREG(velho.st_mode) && faccessat(s.pasta, s.alvo.c_str(), W_OK, AT_EACCESS) == 0;
+    // By the ids an open would be judged by: the effective ones, asked for
+    // only where they differ (a browser's folder takes no such flag).
+    const int ids = geteuid() == getuid() && getegid() == getgid() ? 0 : AT_EACCESS;
+    return S_ISREG(velho.st_mode) && faccessat(s.pasta, s.alvo.c_str(), W_OK, ids) == 0;
 }
 
 // The old file opened to be written in place, the one looked at, or -1.
