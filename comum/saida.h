@@ -51,6 +51,14 @@ inline bool abreSaida(const char* nome, saida& s, std::FILE* entrada = nullptr)
     return comecaSaida(nome, s, entrada);
 }
 
+// Whether the output is written in place, over the old file's bytes (no
+// new file could replace it): what is written must then be known whole
+// before the first byte (preparaSaida).
+inline bool emLugar(const saida& s)
+{
+    return s.arquivo && s.nova.empty();
+}
+
 // Bytes of the output; none once a step failed (in place, the old file is
 // then left as it was).
 inline void escreve(saida& s, const char* bytes, std::size_t n)
