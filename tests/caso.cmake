@@ -27,6 +27,10 @@
 # With CRLF=ON (Windows builds) every line end of entrada, antes/, saida and
 # depois/ is given and expected as CR LF, as Windows text files have it.
 #
+# With -DRESUMO=<file> (tests/confere) the run also writes there one line,
+# "ok <RESUMO_NOME>" or "FALHOU <RESUMO_NOME>: <what differs>" and the
+# first differing line, expected and obtained, each on an indented line.
+#
 # With CASO_REESCREVER=1 in the environment a failing case is written back
 # from what the program printed and left (reescreve.cmake), unless
 # -DREESCREVIVEL=OFF (the harness's own wrong-on-purpose cases).
@@ -332,6 +336,7 @@ execute_process(
 
 # What is expected is laid out only now, once the program has ended: a
 # program under test (a student's) never sees it beside its folder.
+file(REMOVE_RECURSE "${esp}")
 file(MAKE_DIRECTORY "${esp}")
 if(IS_DIRECTORY "${CASO}/depois")
   copia("${CASO}/depois" "${esp}/depois")

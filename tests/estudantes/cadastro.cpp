@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 using namespace std;
 
@@ -21,7 +22,7 @@ int main() {
         cout << "nome? ";
         cin.getline(p[i].nome, 31);
         cout << "data nascimento (dd/mm/aaaa)";
-        cin >> p[i].dataN;
+        cin >> setw(11) >> p[i].dataN;
         cout << "idade e salario ";
         cin >> p[i].idade >> p[i].salario;
         cin.getline(lixo, 1);
