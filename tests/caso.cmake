@@ -203,11 +203,11 @@ endfunction()
 
 # linha_de(<file> <line's offset> <out> [<offset of the difference>]): the
 # line of a file that starts at the offset, readable on one line of a
-# report: without its line end (CR LF in a Windows run), \\, \r and \t
-# escaped as a table's cells are; <out>_fim says whether it had a line end.
-# Of a long line, the 300 bytes from a little before the difference, "..."
-# for what is left out, never a UTF-8 character cut. A file that ends
-# before the line: "(nada)".
+# report: without its line end (CR LF in a Windows run), \\, \r, \t and
+# other control bytes escaped (\xHH) as a table's cells are; <out>_fim says
+# whether it had a line end. Of a long line, 300 bytes from a little before
+# the difference, "..." for what is left out, never a UTF-8 character cut.
+# A file that ends before the line: "(nada)".
 function(linha_de arquivo inicio saida)
   set(${saida}_fim OFF PARENT_SCOPE)
   file(SIZE "${arquivo}" tamanho)
@@ -251,20 +251,30 @@ function(linha_de arquivo inicio saida)
     string(REGEX REPLACE "([c-f].|[ef].[89ab].|f.[89ab].[89ab].)$" "" h "${h}")
     set(depois "...")
   endif()
+  if(CRLF AND temFim)
+    string(REGEX REPLACE "0d$" "" h "${h}")
+  endif()
+  # The bytes from their hex (a read as text would drop its CRs), escaped.
   set(t "")
   string(LENGTH "${h}" n)
-  if(n GREATER 0)
-    math(EXPR n "${n} / 2")
-    # Read as text, LIMIT gives a line end more: the bytes are cut after.
-    file(READ "${arquivo}" t OFFSET ${inicio} LIMIT ${n})
-    string(SUBSTRING "${t}" 0 ${n} t)
-  endif()
-  if(CRLF AND temFim)
-    string(REGEX REPLACE "\r$" "" t "${t}")
-  endif()
-  string(REPLACE "\\" "\\\\" t "${t}")
-  string(REPLACE "\r" "\\r" t "${t}")
-  string(REPLACE "\t" "\\t" t "${t}")
+  set(i 0)
+  while(i LESS n)
+    string(SUBSTRING "${h}" ${i} 2 b)
+    math(EXPR i "${i} + 2")
+    math(EXPR v "0x${b}")
+    if(v EQUAL 92)
+      string(APPEND t "\\\\")
+    elseif(v EQUAL 13)
+      string(APPEND t "\\r")
+    elseif(v EQUAL 9)
+      string(APPEND t "\\t")
+    elseif(v LESS 32 OR v EQUAL 127)
+      string(APPEND t "\\x${b}")
+    else()
+      string(ASCII ${v} c)
+      string(APPEND t "${c}")
+    endif()
+  endwhile()
   set(${saida} "${antes}${t}${depois}" PARENT_SCOPE)
 endfunction()
 
