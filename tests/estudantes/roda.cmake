@@ -1,4 +1,5 @@
-# One test of tests/confere: runs it, in PASTA, with ARGUMENTOS and a bound
+# One test of tests/confere: runs it, in PASTA (three cases at once: the
+# suite runs several such tests side by side), with ARGUMENTOS and a bound
 # of LIMITE seconds a case, its scratch folders under TRABALHO, and compares
 # what it prints, its errors and its status with ESPERADO (the output),
 # ESPERADO.erro and ESPERADO.estado (absent: empty, 0). With
@@ -14,12 +15,12 @@ file(MAKE_DIRECTORY "${TRABALHO}")
 # not, so the run compared after it fails them just the same.
 if("$ENV{REESCREVER_CONFERE}" STREQUAL "1")
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${TRABALHO}" "CONFERE_TEMPO_LIMITE=${LIMITE}"
+    COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${TRABALHO}" "CONFERE_TEMPO_LIMITE=${LIMITE}" CONFERE_JOBS=3
       CASO_REESCREVER=1 "${BASH}" "${CONFERE}" ${ARGUMENTOS}
     WORKING_DIRECTORY "${PASTA}" OUTPUT_QUIET ERROR_QUIET)
 endif()
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${TRABALHO}" "CONFERE_TEMPO_LIMITE=${LIMITE}"
+  COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${TRABALHO}" "CONFERE_TEMPO_LIMITE=${LIMITE}" CONFERE_JOBS=3
     "${BASH}" "${CONFERE}" ${ARGUMENTOS}
   WORKING_DIRECTORY "${PASTA}"
   OUTPUT_FILE "${TRABALHO}/saida"
