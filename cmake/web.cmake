@@ -82,6 +82,13 @@ endforeach()
 string(APPEND labJson "\n }\n}\n")
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/laboratorio.json" CONTENT "${labJson}" @ONLY)
 file(GLOB arquivosLab CONFIGURE_DEPENDS "${fonteWeb}/web/lab/*")
+# The exercise's cases for Conferir, as the tests export them (tests/, which
+# makes the page wait for them).
+set(exercicioWeb "")
+if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
+  set(exercicioWeb --exercicio "${CMAKE_BINARY_DIR}/tests/exercicio.json")
+  list(APPEND arquivosLab "${CMAKE_BINARY_DIR}/tests/exercicio.json")
+endif()
 add_custom_command(
   OUTPUT "${paginaWeb}/index.html"
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/monta.mjs"
@@ -97,7 +104,7 @@ add_custom_command(
   # The lab: the editor, the sources, the compiler (web/laboratorio.mjs).
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/laboratorio.mjs"
     --fonte "${CMAKE_CURRENT_SOURCE_DIR}" --npm "${npmWeb}" --destino "${paginaWeb}"
-    --definicoes "${CMAKE_BINARY_DIR}/laboratorio.json" ${PROGRAMAS}
+    --definicoes "${CMAKE_BINARY_DIR}/laboratorio.json" ${exercicioWeb} ${PROGRAMAS}
   # Last, once every other file is there: the service worker that keeps
   # them all for offline use, its cache named by their hash.
   COMMAND "${NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/servico.mjs"

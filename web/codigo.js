@@ -25,7 +25,7 @@ Pagina.codigo = (() => {
 
   function carrega() {
     if (!carregando) {
-      carregando = Promise.all([carregaScript('laboratorio/fontes.js'), carregaScript('laboratorio/editor.js')]);
+      carregando = Promise.all(['fontes', 'editor', 'exercicio'].map((n) => carregaScript(`laboratorio/${n}.js`)));
       carregando.catch(() => { carregando = null; });
     }
     return carregando;

@@ -7,7 +7,7 @@
 // at install.
 //
 //   node web/laboratorio.mjs --fonte <project> --npm <folder of node_modules>
-//     --destino <page folder> --definicoes <laboratorio.json> <program>...
+//     --destino <page folder> --definicoes <laboratorio.json> [--exercicio <exercicio.json>] <program>...
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -59,6 +59,17 @@ for (const nome of op.programa) {
 }
 fs.writeFileSync(path.join(lab, 'fontes.js'), 'self.Programas = self.Programas || {};\n'
   + `Programas.fontes = ${JSON.stringify({ versao: definicoes.versao, programas: fontes, textos }, null, 1)};\n`);
+
+// The exercise's cases, for Conferir (tests/exporta.cmake's layout); none
+// in a build without the tests.
+const exercicio = op.exercicio && fs.existsSync(op.exercicio)
+  ? JSON.parse(fs.readFileSync(op.exercicio, 'utf8')) : { formato: 1, casos: [] };
+if (exercicio.formato !== 1) {
+  console.error(`laboratorio.mjs: ${op.exercicio}: formato ${exercicio.formato}, não 1`);
+  process.exit(1);
+}
+fs.writeFileSync(path.join(lab, 'exercicio.js'), 'self.Programas = self.Programas || {};\n'
+  + `Programas.exercicio = ${JSON.stringify(exercicio)};\n`);
 
 // The editor and the runner, each one script; the compiler's worker as it is.
 const pacotes = [

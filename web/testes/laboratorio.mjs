@@ -49,6 +49,25 @@ async function compila(pag, nome, fim) {
   await esperaEstado(pag, fim || `${nome} compilado`);
 }
 
+// The exercise's cases of raiz, as the build exported them.
+const casos = JSON.parse(fs.readFileSync(path.join(build, 'tests', 'exercicio.json'), 'utf8')).casos
+  .filter((c) => c.programa === 'raiz');
+
+// Conferir on the version chosen: the table's rows, by case, and its summary.
+async function confereCasos(pag, versao) {
+  await pag.getByRole('radio', { name: versao, exact: true }).check();
+  await botao(pag, 'Conferir').click();
+  const resumo = pag.locator('#conferencia-resumo').filter({ hasText: / de \d+ casos passaram$/ });
+  await resumo.waitFor({ timeout: ESPERA });
+  const tabela = pag.getByRole('table', { name: 'Conferência de raiz', exact: true });
+  const linhas = {};
+  for (const l of await tabela.locator('tbody tr').all()) {
+    const [nome, res, onde, esperado, obtido] = await l.locator('th, td').allInnerTexts();
+    linhas[nome] = { res, onde, esperado, obtido };
+  }
+  return { resumo: await resumo.innerText(), linhas };
+}
+
 // raiz typed its sample, as Versão chose, its output downloaded.
 async function rodaRaiz(pag, versao) {
   await pag.getByRole('radio', { name: versao, exact: true }).check();
@@ -120,6 +139,15 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   await confere(t, 'Sua versão se habilita depois de compilar',
     await pag.getByRole('radio', { name: 'Sua versão', exact: true }).isEnabled());
 
+  // Conferir: every case of the exercise passes on the page's program and
+  // on the unchanged one compiled here.
+  for (const versao of ['Original', 'Sua versão']) {
+    const c = await confereCasos(pag, versao);
+    await confere(t, `${versao}: Conferir passa em todos os casos do exercício`,
+      c.resumo === `${casos.length} de ${casos.length} casos passaram` && casos.length > 0
+      && casos.every((k) => c.linhas[k.nome]?.res === 'passou'), JSON.stringify(c));
+  }
+
   // The unchanged program compiled here: the sample's bytes.
   await confereBytes(t, 'sua versão sem mudança dá a saída da amostra', await rodaRaiz(pag, 'Sua versão'),
     amostra('raiz').saida);
@@ -154,6 +182,16 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   await pag.keyboard.type(amostra('raiz').entrada);
   await esperaEstado(pag, 'sua versão de raiz terminou');
   await confereBytes(t, 'Original roda o programa da página', await rodaRaiz(pag, 'Original'), amostra('raiz').saida);
+  // Conferir on the edit: the sample's case fails at its first line.
+  const c = await confereCasos(pag, 'Sua versão');
+  const amostraCaso = c.linhas['raiz.amostra'];
+  await confere(t, 'Conferir: a edição do prompt faz a amostra falhar, na linha dele',
+    amostraCaso?.res === 'falhou' && amostraCaso.onde === 'saída, linha 1'
+    && amostraCaso.esperado.startsWith('Qual o valor de x? ') && amostraCaso.obtido.startsWith('Qual o valor de x agora? '),
+    JSON.stringify(amostraCaso));
+  const falharam = Object.values(c.linhas).filter((l) => l.res === 'falhou').length;
+  await confere(t, 'Conferir conta os que passaram', falharam > 0
+    && c.resumo === `${casos.length - falharam} de ${casos.length} casos passaram`, c.resumo);
   const editado = original.toString().replace('Qual o valor de x?', 'Qual o valor de x agora?');
   await confereBytes(t, 'Baixar main.cpp dá o texto editado', (await baixa(pag, 'Baixar main.cpp')).dados,
     Buffer.from(editado));
@@ -186,6 +224,8 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   await esperaTerminal(pag, 'Qual o valor de x agora?');
   await pag.keyboard.type(amostra('raiz').entrada);
   await esperaEstado(pag, 'sua versão de raiz terminou');
+  await confere(t, 'sem rede, Conferir confere a edição como antes',
+    (await confereCasos(pag, 'Sua versão')).resumo === c.resumo);
   await confere(t, 'nada saiu da máquina', fora.length === 0, fora.join(' '));
   await contexto.close();
   await semErroDeScript(t);

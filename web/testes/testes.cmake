@@ -4,6 +4,8 @@
 # and the student's tests connect; then the student's tests, one test a
 # theme (web/testes/estudante/<theme>.mjs).
 set(testesWeb "${PROJECT_SOURCE_DIR}/web/testes")
+# The page's Conferir carries the exercise's cases (tests/exercicio.json).
+add_dependencies(pagina exercicio_json)
 
 get_property(casosWeb DIRECTORY PROPERTY TESTS)
 
