@@ -19,6 +19,12 @@
 #include <sys/ioctl.h>
 #endif
 
+#ifdef __wasi__
+// WASI knows no users: every file is the one user's, as its stat says
+// (uid 0), and so is the run.
+inline uid_t geteuid() { return 0; }
+#endif
+
 // A folder passed through or worked in, never listed: O_PATH where the
 // system has it, so that a folder one may enter but not list will do.
 #if defined(O_PATH) && !defined(__EMSCRIPTEN__)
@@ -48,12 +54,7 @@ inline bool podeSeguir(int pasta, const struct stat& link)
         return false;
     }
     const bool publica = (p.st_mode & S_ISVTX) != 0 && (p.st_mode & S_IWOTH) != 0;
-#ifdef __wasi__ // one user, the page's, in a folder of its own
-    static_cast<void>(link);
-    return !publica;
-#else
     return !publica || link.st_uid == geteuid() || link.st_uid == p.st_uid;
-#endif
 }
 
 // A link's text, read in the folder that holds it.

@@ -78,7 +78,11 @@ inline bool copiaDono(int fd, const struct stat& velho)
     if (fstat(fd, &novo) != 0) {
         return false;
     }
-#if !defined(__EMSCRIPTEN__) && !defined(__wasi__) // a browser's folder has no owners
+#ifdef __wasi__ // WASI's files have neither owner nor mode
+    static_cast<void>(velho);
+    return true;
+#else
+#ifndef __EMSCRIPTEN__ // a browser's folder has no owners
     // The owner and group, else the group alone; neither is a failure.
     if ((novo.st_uid != velho.st_uid || novo.st_gid != velho.st_gid)
         && fchown(fd, velho.st_uid, velho.st_gid) != 0
@@ -88,6 +92,7 @@ inline bool copiaDono(int fd, const struct stat& velho)
 #endif
     const mode_t modo = velho.st_mode & 07777;
     return fchmod(fd, modo) == 0 && fstat(fd, &novo) == 0 && (novo.st_mode & 07777) == modo;
+#endif
 }
 
 // Whether the old file, in a sticky folder that others may write (as
@@ -106,14 +111,8 @@ inline bool deOutroNaPasta(const struct stat& velho, const struct stat& pasta)
 // root may.
 inline bool presoNaPasta(const struct stat& velho, const struct stat& pasta)
 {
-#ifdef __wasi__ // one user, the page's
-    static_cast<void>(velho);
-    static_cast<void>(pasta);
-    return false;
-#else
     const uid_t eu = geteuid();
     return (pasta.st_mode & S_ISVTX) != 0 && eu != 0 && velho.st_uid != eu && pasta.st_uid != eu;
-#endif
 }
 
 inline bool mesmoArquivo(const struct stat& a, const struct stat& b)
@@ -150,8 +149,12 @@ inline bool olhaVelho(const saida& s, struct stat& velho, bool& existia)
     }
     // By the ids an open would be judged by: the effective ones, asked for
     // only where they differ (a browser's folder takes no such flag).
+#ifdef __wasi__ // no modes to ask: its files are the one user's
+    return S_ISREG(velho.st_mode);
+#else
     const int ids = geteuid() == getuid() && getegid() == getgid() ? 0 : AT_EACCESS;
     return S_ISREG(velho.st_mode) && faccessat(s.pasta, s.alvo.c_str(), W_OK, ids) == 0;
+#endif
 }
 
 // The old file opened to be written in place, the one looked at, or -1.
@@ -245,6 +248,10 @@ inline bool reserva(int fd, std::uintmax_t n)
     if (n == 0) {
         return true;
     }
+#ifdef __wasi__ // the page's folder is in memory, which WASI does not measure
+    static_cast<void>(fd);
+    return true;
+#endif
 #ifdef __linux__
     if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n)) == 0) {
         return true;
@@ -270,6 +277,18 @@ inline bool reservaSaida(saida& s, std::uintmax_t n)
     return reserva(fileno(s.arquivo), n);
 }
 
+// The old file locked against other runs until it is closed; WASI has no
+// locks, and the page's folder one run at a time.
+inline bool tranca(int fd)
+{
+#ifdef __wasi__
+    static_cast<void>(fd);
+    return true;
+#else
+    return flock(fd, LOCK_EX) == 0;
+#endif
+}
+
 // Right before the output's n bytes are written: in place, the old file
 // locked against runs at once until it is closed, and room for them
 // reserved, so that a full disk leaves it as it was; it is cut to what was
@@ -278,7 +297,7 @@ inline bool reservaSaida(saida& s, std::uintmax_t n)
 inline void preparaSaida(saida& s, std::uintmax_t n)
 {
     if (s.nova.empty()
-        && (std::fflush(s.arquivo) != 0 || flock(fileno(s.arquivo), LOCK_EX) != 0
+        && (std::fflush(s.arquivo) != 0 || !tranca(fileno(s.arquivo))
             || !reserva(fileno(s.arquivo), n))) {
         s.erro = true;
     }
