@@ -57,6 +57,12 @@ for (const nome of op.programa) {
   inclui(`${nome}/main.cpp`, incluidos);
   fontes[nome] = { incluidos, ajuda: definicoes.ajuda[nome] };
 }
+// The same files as they are, in the page's zip, for the student who
+// studies them from it (as the other packages' codigo/).
+for (const [rel, texto] of Object.entries(textos)) {
+  fs.mkdirSync(path.join(lab, 'codigo', path.dirname(rel)), { recursive: true });
+  fs.writeFileSync(path.join(lab, 'codigo', rel), texto);
+}
 fs.writeFileSync(path.join(lab, 'fontes.js'), 'self.Programas = self.Programas || {};\n'
   + `Programas.fontes = ${JSON.stringify({ versao: definicoes.versao, programas: fontes, textos }, null, 1)};\n`);
 

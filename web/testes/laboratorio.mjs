@@ -50,16 +50,16 @@ async function compila(pag, nome, fim) {
 }
 
 // The exercise's cases of raiz, as the build exported them.
-const casos = JSON.parse(fs.readFileSync(path.join(build, 'tests', 'exercicio.json'), 'utf8')).casos
-  .filter((c) => c.programa === 'raiz');
+const todos = JSON.parse(fs.readFileSync(path.join(build, 'tests', 'exercicio.json'), 'utf8')).casos;
+const casos = todos.filter((c) => c.programa === 'raiz');
 
 // Conferir on the version chosen: the table's rows, by case, and its summary.
-async function confereCasos(pag, versao) {
+async function confereCasos(pag, versao, nome = 'raiz') {
   await pag.getByRole('radio', { name: versao, exact: true }).check();
   await botao(pag, 'Conferir').click();
   const resumo = pag.locator('#conferencia-resumo').filter({ hasText: / de \d+ casos passaram$/ });
   await resumo.waitFor({ timeout: ESPERA });
-  const tabela = pag.getByRole('table', { name: 'Conferência de raiz', exact: true });
+  const tabela = pag.getByRole('table', { name: `Conferência de ${nome}`, exact: true });
   const linhas = {};
   for (const l of await tabela.locator('tbody tr').all()) {
     const [nome, res, onde, esperado, obtido] = await l.locator('th, td').allInnerTexts();
@@ -195,6 +195,19 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   const editado = original.toString().replace('Qual o valor de x?', 'Qual o valor de x agora?');
   await confereBytes(t, 'Baixar main.cpp dá o texto editado', (await baixa(pag, 'Baixar main.cpp')).dados,
     Buffer.from(editado));
+
+  // Every other program compiled here as it is passes all its cases: the
+  // headers compile for the page's compiler, and give the same bytes.
+  for (const nome of ['obesos', 'cadastro', 'distancia', 'vogais', 'racionais']) {
+    await pag.getByLabel('Programa', { exact: true }).selectOption(nome);
+    await editor(pag, nome).waitFor({ timeout: ESPERA });
+    await compila(pag, nome);
+    const k = await confereCasos(pag, 'Sua versão', nome);
+    const seus = todos.filter((c) => c.programa === nome);
+    await confere(t, `${nome} compilado na página passa em todos os casos do exercício`,
+      seus.length > 0 && k.resumo === `${seus.length} de ${seus.length} casos passaram`, JSON.stringify(k));
+  }
+  await pag.getByLabel('Programa', { exact: true }).selectOption('raiz');
 
   // Kept: a second tab and a reload show the edit.
   const outra = await novaAba(contexto, servidor.endereco, fora);
