@@ -7,40 +7,12 @@
 // turned off; each violation is reported with its rule, impact and target.
 //
 //   node web/testes/acessibilidade.mjs <build folder>
-import fs from 'node:fs';
-import path from 'node:path';
 import { test } from 'node:test';
 import {
-  ESPERA, build, confere, abre, executa, esperaEstado, esperaTerminal, guardada, semErroDeScript, sessao,
+  ESPERA, confere, semViolacao, abre, executa, esperaEstado, esperaTerminal, guardada, semErroDeScript, sessao,
 } from './comum.mjs';
 
 const s = sessao();
-const axe = fs.readFileSync(path.join(build, 'npm', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
-
-// axe over the whole document as it is now, one subtest a state. Its rules
-// for buttons must have applied: axe saw the page's controls (only the
-// dialog's, while a modal one keeps the rest inert).
-// What axe leaves for a person to review is told beside, not failed.
-async function semViolacao(t, pag, estado) {
-  if (!(await pag.evaluate(() => 'axe' in window))) {
-    await pag.addScriptTag({ content: axe });
-  }
-  const r = await pag.evaluate(async () => {
-    const lista = (l) => l.flatMap((v) => v.nodes.map((n) => `${v.id} (${v.impact}): ${n.target.join(' ')}: ${v.help}`));
-    const res = await window.axe.run(document);
-    return {
-      achados: lista(res.violations),
-      revisar: lista(res.incomplete),
-      aplicadas: res.passes.concat(res.violations).map((v) => v.id),
-    };
-  });
-  for (const x of r.revisar) {
-    t.diagnostic(`${estado}: a revisar: ${x}`);
-  }
-  const viu = r.aplicadas.includes('button-name');
-  await confere(t, `${estado}: o axe não acha violação`, viu && r.achados.length === 0,
-    viu ? `\n${r.achados.join('\n')}` : `o axe não viu os controles da página: ${r.aplicadas.join(' ')}`);
-}
 
 function dialogo(pag) {
   return pag.getByRole('dialog');

@@ -138,6 +138,34 @@ export async function composicao(cdp, acento, letra) {
 }
 
 
+// axe-core, a test package laid into the test's page only.
+const axe = fs.readFileSync(path.join(build, 'npm', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+
+// axe over the whole document as it is now, one subtest a state. Its rules
+// for buttons must have applied: axe saw the page's controls (only the
+// dialog's, while a modal one keeps the rest inert).
+// What axe leaves for a person to review is told beside, not failed.
+export async function semViolacao(t, pag, estado) {
+  if (!(await pag.evaluate(() => 'axe' in window))) {
+    await pag.addScriptTag({ content: axe });
+  }
+  const r = await pag.evaluate(async () => {
+    const lista = (l) => l.flatMap((v) => v.nodes.map((n) => `${v.id} (${v.impact}): ${n.target.join(' ')}: ${v.help}`));
+    const res = await window.axe.run(document);
+    return {
+      achados: lista(res.violations),
+      revisar: lista(res.incomplete),
+      aplicadas: res.passes.concat(res.violations).map((v) => v.id),
+    };
+  });
+  for (const x of r.revisar) {
+    t.diagnostic(`${estado}: a revisar: ${x}`);
+  }
+  const viu = r.aplicadas.includes('button-name');
+  await confere(t, `${estado}: o axe não acha violação`, viu && r.achados.length === 0,
+    viu ? `\n${r.achados.join('\n')}` : `o axe não viu os controles da página: ${r.aplicadas.join(' ')}`);
+}
+
 // The script errors of the pages open, checked at the end of each part.
 const errosDeScript = [];
 

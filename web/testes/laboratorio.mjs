@@ -12,8 +12,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  ESPERA, build, fonte, confere, confereBytes, amostra, baixa, esperaEstado, esperaTerminal, abre, novaAba, recarrega,
-  semErroDeScript, sessao,
+  ESPERA, build, fonte, confere, confereBytes, semViolacao, amostra, baixa, esperaEstado, esperaTerminal, abre,
+  novaAba, recarrega, semErroDeScript, sessao,
 } from './comum.mjs';
 import { servePasta } from './navegador.mjs';
 
@@ -105,6 +105,7 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   await confere(t, 'o editor é de várias linhas',
     (await editor(pag, 'raiz').getAttribute('aria-multiline')) === 'true');
   await confereBytes(t, 'Baixar main.cpp dá o arquivo do projeto', (await baixa(pag, 'Baixar main.cpp')).dados, original);
+  await semViolacao(t, pag, 'Código aberto');
   const incluidos = await pag.getByRole('list', { name: 'Arquivos incluídos' }).getByRole('button').allInnerTexts();
   await confere(t, 'Arquivos incluídos lista os cabeçalhos do projeto que ele inclui',
     ['comum/entrada.h', 'comum/inicio.h', 'comum/mensagem.h'].every((c) => incluidos.includes(`Ver ${c}`))
@@ -162,6 +163,7 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   const local = mensagens.getByRole('button', { name: new RegExp(`^main\\.cpp:${n}:\\d+:$`) }).first();
   await confere(t, 'a mensagem aponta main.cpp:LINHA:COLUNA:', (await local.count()) === 1,
     await mensagens.innerText());
+  await semViolacao(t, pag, 'as mensagens de um erro de compilação');
   await vaiPara(pag, 'raiz', 1, 1);
   await local.click();
   const ativa = await pag.locator('.cm-activeLine').innerText();
@@ -189,6 +191,7 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
     amostraCaso?.res === 'falhou' && amostraCaso.onde === 'saída, linha 1'
     && amostraCaso.esperado.startsWith('Qual o valor de x? ') && amostraCaso.obtido.startsWith('Qual o valor de x agora? '),
     JSON.stringify(amostraCaso));
+  await semViolacao(t, pag, 'a tabela da Conferência');
   const falharam = Object.values(c.linhas).filter((l) => l.res === 'falhou').length;
   await confere(t, 'Conferir conta os que passaram', falharam > 0
     && c.resumo === `${casos.length - falharam} de ${casos.length} casos passaram`, c.resumo);
