@@ -84,17 +84,18 @@ Pagina.compilador = (() => {
     }
   }
 
-  // The arguments of a compile as the build's: its version and --help.
+  // The arguments of a compile as the build's: its version and --help;
+  // the standard headers from the page's precompiled header.
   function argumentos(nome) {
     const f = Programas.fontes;
     const c = (t) => `"${t}"`;
-    return ['-std=c++17', '-O2', '-fno-exceptions', '-Wall', '-Wextra', '-Wpedantic', '-I/',
+    return [...f.opcoes, '-I/', '-include-pch', '/padrao.h.pch',
       `-DPROGRAMA_NOME=${c(nome)}`, `-DPROGRAMA_VERSAO=${c(f.versao)}`,
       `-DPROGRAMA_AJUDA=${c(f.programas[nome].ajuda)}`, `/${nome}/main.cpp`, '-o', '/programa.wasm'];
   }
 
   function arvore(nome, texto) {
-    const a = { [nome]: { 'main.cpp': texto } };
+    const a = { [nome]: { 'main.cpp': texto }, 'padrao.h': Programas.fontes.padrao };
     for (const c of Programas.fontes.programas[nome].incluidos) {
       const [pasta, arquivo] = c.split('/');
       a[pasta] = a[pasta] || {};

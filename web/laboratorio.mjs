@@ -11,6 +11,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import url from 'node:url';
 
 const args = process.argv.slice(2);
 const op = { programa: [] };
@@ -109,6 +110,25 @@ for (const f of fs.readdirSync(path.join(clang, 'gen'))) {
 for (const f of ['LICENSE-LLVM.txt', 'LICENSE-wasi-libc.txt']) {
   fs.copyFileSync(path.join(op.fonte, 'web', 'lab', f), path.join(compilador, f));
 }
+// A precompiled header of the standard headers the programs include, made
+// by the same compiler with the page's options: a compile then parses only
+// the program's own code. Byte for byte the same program as without it.
+const opcoes = ['-std=c++17', '-O2', '-fno-exceptions', '-Wall', '-Wextra', '-Wpedantic'];
+const padrao = ['algorithm', 'cerrno', 'cfloat', 'chrono', 'cmath', 'cstddef', 'cstdint', 'cstdio', 'cstdlib',
+  'cstring', 'filesystem', 'iostream', 'limits', 'memory', 'new', 'sstream', 'string', 'system_error',
+  'type_traits', 'vector', 'fcntl.h', 'sys/file.h', 'sys/stat.h', 'sys/statvfs.h', 'sys/types.h', 'unistd.h']
+  .map((h) => `#include <${h}>\n`).join('');
+const { runClang } = await import(url.pathToFileURL(path.join(compilador, 'bundle.js')).href);
+let avisos = '';
+const pch = await runClang(['clang++', ...opcoes, '-x', 'c++-header', '/padrao.h', '-o', '/padrao.h.pch'],
+  { 'padrao.h': padrao }, { stderr: (b) => { avisos += b ? Buffer.from(b).toString() : ''; }, fetchProgress: () => {} });
+if (avisos) {
+  console.error(avisos);
+}
+fs.writeFileSync(path.join(compilador, 'padrao.h.pch'), pch['padrao.h.pch']);
+fs.appendFileSync(path.join(lab, 'fontes.js'),
+  `Programas.fontes.opcoes = ${JSON.stringify(opcoes)};\nProgramas.fontes.padrao = ${JSON.stringify(padrao)};\n`);
+
 // The download's size as the dialog says it.
 const bytes = fs.readdirSync(compilador).filter((f) => !f.endsWith('.txt'))
   .reduce((n, f) => n + fs.statSync(path.join(compilador, f)).size, 0);

@@ -7,12 +7,20 @@
 // fetched, then { tipo: 'pronto' } or { tipo: 'compilado', ok, wasm, mensagens },
 // or { tipo: 'falha', texto } where the compiler could not be loaded.
 let clang = null;
+let pch = null; // the page's precompiled header of the standard headers
 
 function carrega() {
   if (!clang) {
     clang = import('./compilador/bundle.js');
+    pch = fetch('./compilador/padrao.h.pch').then((r) => {
+      if (!r.ok) {
+        throw new Error(`padrao.h.pch: ${r.status}`);
+      }
+      return r.arrayBuffer();
+    }).then((b) => new Uint8Array(b));
+    clang.catch(() => { clang = null; });
   }
-  return clang;
+  return Promise.all([clang, pch]).then(([c]) => c);
 }
 
 const progresso = (ev) => {
@@ -21,6 +29,7 @@ const progresso = (ev) => {
 
 async function compila(arvore, argumentos) {
   const { runClang } = await carrega();
+  const tudo = { ...arvore, 'padrao.h.pch': await pch };
   let mensagens = '';
   const texto = new TextDecoder();
   const stderr = (b) => {
@@ -29,7 +38,7 @@ async function compila(arvore, argumentos) {
     }
   };
   try {
-    const saida = await runClang(['clang++', ...argumentos], arvore, { stdout: stderr, stderr });
+    const saida = await runClang(['clang++', ...argumentos], tudo, { stdout: stderr, stderr });
     return { ok: true, saida, mensagens };
   } catch (e) {
     // A failed compile is an Exit with the status; anything else is ours.

@@ -7,8 +7,9 @@ import {
 } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirror/commands';
 import {
-  bracketMatching, indentOnInput, syntaxHighlighting, defaultHighlightStyle,
+  bracketMatching, indentOnInput, syntaxHighlighting, HighlightStyle,
 } from '@codemirror/language';
+import { tags } from '@lezer/highlight';
 import { cpp } from '@codemirror/lang-cpp';
 
 // What CodeMirror says, in the page's Portuguese.
@@ -17,6 +18,18 @@ const frases = EditorState.phrases.of({
   'Go to line': 'Ir para a linha',
   go: 'ir',
 });
+
+// C++'s colours, each readable on white and on the cursor's line (at
+// least 4.5 to 1): CodeMirror's own are fainter.
+const cores = HighlightStyle.define([
+  { tag: [tags.keyword, tags.controlKeyword, tags.modifier, tags.operatorKeyword], color: '#5a1d8c' },
+  { tag: [tags.string, tags.character, tags.special(tags.string)], color: '#9c1a1a' },
+  { tag: [tags.number, tags.bool, tags.null], color: '#0b5c4c' },
+  { tag: [tags.lineComment, tags.blockComment, tags.comment], color: '#35611c', fontStyle: 'italic' },
+  { tag: [tags.processingInstruction, tags.meta], color: '#6b3b00' },
+  { tag: [tags.typeName, tags.namespace], color: '#1c4f8c' },
+  { tag: tags.invalid, color: '#a00000' },
+]);
 
 // An editor in pai named nome, holding texto; aoMudar(texto) on every change.
 function cria(pai, nome, texto, aoMudar) {
@@ -29,7 +42,9 @@ function cria(pai, nome, texto, aoMudar) {
     history(),
     indentOnInput(),
     bracketMatching(),
-    syntaxHighlighting(defaultHighlightStyle),
+    syntaxHighlighting(cores),
+    // Long lines wrap: no region to scroll sideways, on a phone neither.
+    EditorView.lineWrapping,
     cpp(),
     EditorState.tabSize.of(4),
     // Tab indents; Esc then Tab leaves the editor, as CodeMirror has it.
