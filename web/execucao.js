@@ -5,18 +5,19 @@
 // Baixar saída.
 Pagina.execucao = (() => {
   'use strict';
-  const { $, atual, botao, baixa, banco, terminal, linha, pasta } = Pagina;
+  const { $, botao, baixa, banco, terminal, linha, pasta } = Pagina;
 
   const descricoes = (self.Programas && Programas.descricao) || {};
   let execucoes = 0;     // runs started, so a late status is not the next run's
+  let rodando = null;    // the run under way (Executor's), if any
   let saida = [];        // what the last run wrote to its standard output
   let erros = [];        // and to its standard error
   let toque = false;     // Executar was touched: the student types in the plain box
   let entradaEscolhida = false; // the student chose Entrada for this program
 
-  function estado(texto, rodando) {
+  function estado(texto, emCurso) {
     $('estado').textContent = texto;
-    $('estado').classList.toggle('rodando', !!rodando);
+    $('estado').classList.toggle('rodando', !!emCurso);
   }
 
   // Where the student types: the plain box on a touch screen, else the terminal.
@@ -35,7 +36,7 @@ Pagina.execucao = (() => {
 
   function executa(ev) {
     toque = !!ev && (ev.pointerType === 'touch' || ev.pointerType === 'pen');
-    if (atual.execucao) {
+    if (rodando) {
       foca(); // a second click: one run, and the focus stays where one types
       return;
     }
@@ -50,8 +51,6 @@ Pagina.execucao = (() => {
     const dados = lidos.then((m) => nomes.filter((n) => m.has(n)).map((n) => ({ nome: n, dados: m.get(n) })));
     saida = [];
     erros = [];
-    atual.entradaAcabou = !!arquivoEntrada;
-    linha.recomeca();
     ++execucoes;
     pasta.aviso('');
     estado(`executando ${nome}${arquivoEntrada ? ` < ${arquivoEntrada}` : ''}`, true);
@@ -63,14 +62,11 @@ Pagina.execucao = (() => {
         (fluxo === 1 ? saida : erros).push(bytes);
         terminal.escreve(bytes);
       },
-      aoEsperar: () => {
-        if (atual.execucao === ex) {
-          linha.espera();
-        }
-      },
+      aoEsperar: () => linha.espera(ex),
       aoTerminar: (res) => terminou(nome, res, dadosLidos, arquivoEntrada),
     });
-    atual.execucao = ex;
+    rodando = ex;
+    linha.recomeca(ex, { entradaAcabou: !!arquivoEntrada, fimDaEntrada: atualizaBotoes });
     if (arquivoEntrada) {
       // As < does in a console: the file is the input, and its end the input's end.
       lidos.then((m) => {
@@ -101,7 +97,7 @@ Pagina.execucao = (() => {
   }
 
   function terminou(nome, res, dados, arquivoEntrada) {
-    atual.execucao = null;
+    rodando = null;
     linha.acaba();
     // The status changes once the terminal shows all the program wrote:
     // written, then drawn (xterm.js draws at the next frame).
@@ -207,7 +203,7 @@ Pagina.execucao = (() => {
       if (nomes.includes(certo) || banco.tem(certo)) {
         continue;
       }
-      const outro = pasta.quaseNome(certo, banco.nomes());
+      const outro = Nomes.quaseNome(certo, banco.nomes());
       if (outro) {
         partes.push({ certo, outro });
       }
@@ -229,33 +225,33 @@ Pagina.execucao = (() => {
   }
 
   function para() {
-    if (atual.execucao) {
-      atual.execucao.para();
+    if (rodando) {
+      rodando.para();
     }
   }
 
   function atualizaBotoes() {
-    const rodando = !!atual.execucao;
-    const aberta = rodando && !atual.entradaAcabou;
+    const emCurso = !!rodando;
+    const aberta = linha.aberta();
     // Executar stays focusable while a program runs: a second click or
     // Enter takes the focus back to where the student types.
-    $('executar').setAttribute('aria-disabled', rodando ? 'true' : 'false');
-    $('programa').disabled = rodando;
-    $('entrada').disabled = rodando || !descricao($('programa').value).dialogo;
+    $('executar').setAttribute('aria-disabled', emCurso ? 'true' : 'false');
+    $('programa').disabled = emCurso;
+    $('entrada').disabled = emCurso || !descricao($('programa').value).dialogo;
     // A list disabled says why, beside it.
-    $('troca').hidden = !rodando;
+    $('troca').hidden = !emCurso;
     for (const id of ['programa', 'entrada']) {
-      if (rodando) {
+      if (emCurso) {
         $(id).setAttribute('aria-describedby', 'troca');
       } else {
         $(id).removeAttribute('aria-describedby');
       }
     }
-    $('parar').disabled = !rodando;
+    $('parar').disabled = !emCurso;
     $('fim-entrada').disabled = !aberta;
     $('linha').disabled = !aberta;
     $('enviar-linha').disabled = !aberta;
-    $('baixar-saida').disabled = rodando || !saida.some((b) => b.length > 0);
+    $('baixar-saida').disabled = emCurso || !saida.some((b) => b.length > 0);
   }
 
   // What the chosen program does, asks, reads and writes, outside the
@@ -320,6 +316,9 @@ Pagina.execucao = (() => {
   });
   $('entrada').addEventListener('change', () => { entradaEscolhida = true; });
 
+  terminal.ouve({ interrompe: para });
+  pasta.aoMostrar(mostraEntradas);
+
   $('executar').addEventListener('click', executa);
   $('parar').addEventListener('click', para);
   $('fim-entrada').addEventListener('click', () => {
@@ -328,5 +327,5 @@ Pagina.execucao = (() => {
   });
   $('baixar-saida').addEventListener('click', () => baixa('saida.txt', new Blob(saida)));
 
-  return { mostraSobre, mostraEntradas, atualizaBotoes, para };
+  return { mostraSobre };
 })();

@@ -11,7 +11,7 @@
 // what the program got, in the order it got it.
 Pagina.linha = (() => {
   'use strict';
-  const { $, atual, terminal } = Pagina;
+  const { $, terminal } = Pagina;
   const { term, agenda, escreveJa, cabe, mostraCursor } = terminal;
 
   const codifica = new TextEncoder();
@@ -25,6 +25,12 @@ Pagina.linha = (() => {
   let pedidos = 0;        // the program's requests for a line, counted
   let pendentes = [];     // what was typed ahead: { texto, fim }, given as asked
   let inicio = null;      // where the shown line starts: { marca, coluna, pedido }
+  // The run typed to, given by recomeca: the program running (or starting),
+  // whether its input has ended (Ctrl+D, Fim da entrada, or a file given as
+  // its input), and whom to tell when it ends here.
+  let execucao = null;
+  let acabou = false;
+  let aoFimDaEntrada = () => {};
 
   const buffer = () => term.buffer.active;
   // Where the cursor is: a marker on its row (which follows the row as the
@@ -127,8 +133,9 @@ Pagina.linha = (() => {
   }
 
   // The program asks for a line: the line starts where its prompt ended.
-  function espera() {
-    if (!atual.execucao || (atual.entradaAcabou && pendentes.length === 0)) {
+  // A run that is no longer the one typed to asks nothing.
+  function espera(ex) {
+    if (!execucao || ex !== execucao || (acabou && pendentes.length === 0)) {
       return;
     }
     const pedido = ++pedidos;
@@ -159,9 +166,9 @@ Pagina.linha = (() => {
       }
     });
     if (item.acabou) {
-      atual.execucao.fimDaEntrada();
+      execucao.fimDaEntrada();
     } else if (item.texto + item.fim !== '') {
-      atual.execucao.envia(codifica.encode(item.texto + item.fim));
+      execucao.envia(codifica.encode(item.texto + item.fim));
     }
   }
 
@@ -254,7 +261,7 @@ Pagina.linha = (() => {
   }
 
   // Whether what is typed now goes anywhere: a run whose input is open.
-  const aberta = () => atual.execucao && !atual.entradaAcabou;
+  const aberta = () => !!execucao && !acabou;
 
   function edita(k, ctrl) {
     if (aberta()) {
@@ -309,9 +316,9 @@ Pagina.linha = (() => {
     if (linha.length > 0) {
       acabaLinha('');
     }
-    atual.entradaAcabou = true;
+    acabou = true;
     poeNaFila({ texto: '', fim: '', acabou: true });
-    Pagina.execucao.atualizaBotoes();
+    aoFimDaEntrada();
   }
 
   // A run begins or ends: nothing typed, nothing asked for, nothing typed
@@ -325,10 +332,17 @@ Pagina.linha = (() => {
     ++pedidos;
   }
 
+  // What the terminal's keys, pastes and box give goes to the line.
+  terminal.ouve({ texto: poeTexto, edita, ctrlD, aberta });
+
   return {
-    // A new run's terminal: cleared, nothing typed.
-    recomeca() {
+    // A new run's terminal: cleared, nothing typed; ex the run typed to,
+    // its input already ended when entradaAcabou (a file is its input).
+    recomeca(ex, { entradaAcabou = false, fimDaEntrada = () => {} } = {}) {
       esquece();
+      execucao = ex;
+      acabou = entradaAcabou;
+      aoFimDaEntrada = fimDaEntrada;
       agenda((feito) => {
         larga(inicio && inicio.marca);
         inicio = null;
@@ -342,6 +356,8 @@ Pagina.linha = (() => {
       const chars = linha;
       const mostrada = pedindo;
       esquece();
+      execucao = null;
+      aoFimDaEntrada = () => {};
       agenda((feito) => {
         const fim = () => {
           larga(inicio && inicio.marca);
@@ -358,8 +374,5 @@ Pagina.linha = (() => {
     espera,
     terminaEntrada,
     aberta,
-    edita,
-    poeTexto,
-    ctrlD,
   };
 })();

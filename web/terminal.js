@@ -7,6 +7,10 @@ Pagina.terminal = (() => {
   'use strict';
   const { $ } = Pagina;
 
+  // Who takes what is typed (linha.js) and Ctrl+C (execucao.js): parts
+  // loaded later, which say so through ouve.
+  const ouvintes = { texto() {}, edita() {}, ctrlD() {}, interrompe() {}, aberta: () => false };
+
   let compondo = false;   // an input method's composition is under way
   let vistaPedida = false; // mostraCursor waits for the next frame
 
@@ -88,13 +92,13 @@ Pagina.terminal = (() => {
     const so = !ev.ctrlKey && !ev.altKey && !ev.metaKey; // no modifier but Shift
     if (k === 'Enter') {
       ev.preventDefault();
-      Pagina.linha.poeTexto('\n');
+      ouvintes.texto('\n');
     } else if (EDICAO.has(k) && (so || (ctrl && /^(ArrowLeft|ArrowRight|Home|End)$/.test(k)))) {
       ev.preventDefault();
-      Pagina.linha.edita(k, ctrl);
+      ouvintes.edita(k, ctrl);
     } else if (ctrl && (k === 'd' || k === 'D')) {
       ev.preventDefault();
-      Pagina.linha.ctrlD();
+      ouvintes.ctrlD();
     } else if ((ctrl || ev.metaKey) && (k === 'c' || k === 'C')) {
       // As the Windows terminal: a selection is copied; without one,
       // Ctrl+C stops the program.
@@ -103,7 +107,7 @@ Pagina.terminal = (() => {
         copia(term.getSelection());
         term.clearSelection();
       } else if (ctrl && !ev.shiftKey) {
-        Pagina.execucao.para();
+        ouvintes.interrompe();
       }
     } else if (k === 'PageUp' || k === 'PageDown') {
       ev.preventDefault();
@@ -120,27 +124,27 @@ Pagina.terminal = (() => {
   capta('compositionend', (ev) => {
     compondo = false;
     caixa.value = '';
-    Pagina.linha.poeTexto(ev.data || '');
+    ouvintes.texto(ev.data || '');
   });
   capta('input', (ev) => {
     if (compondo || ev.isComposing) {
       return;
     }
     if (ev.inputType === 'deleteContentBackward') {
-      Pagina.linha.edita('Backspace', false);
+      ouvintes.edita('Backspace', false);
     } else if (ev.inputType === 'deleteContentForward') {
-      Pagina.linha.edita('Delete', false);
+      ouvintes.edita('Delete', false);
     } else if (ev.inputType === 'insertLineBreak' || ev.inputType === 'insertParagraph') {
-      Pagina.linha.poeTexto('\n');
+      ouvintes.texto('\n');
     } else if (ev.data) {
-      Pagina.linha.poeTexto(ev.data);
+      ouvintes.texto(ev.data);
     }
     caixa.value = '';
   });
   capta('paste', (ev) => {
     ev.preventDefault();
     caixa.value = '';
-    Pagina.linha.poeTexto(ev.clipboardData ? ev.clipboardData.getData('text/plain') : '');
+    ouvintes.texto(ev.clipboardData ? ev.clipboardData.getData('text/plain') : '');
   });
 
   function copia(texto) {
@@ -200,12 +204,12 @@ Pagina.terminal = (() => {
   // (and a phone its keyboard) for the next one.
   $('form-linha').addEventListener('submit', (ev) => {
     ev.preventDefault();
-    if (!Pagina.linha.aberta()) {
+    if (!ouvintes.aberta()) {
       return;
     }
     const v = $('linha').value;
     $('linha').value = '';
-    Pagina.linha.poeTexto(`${v.replace(/[\r\n]/g, '')}\n`);
+    ouvintes.texto(`${v.replace(/[\r\n]/g, '')}\n`);
     $('linha').focus({ preventScroll: true });
     mostraCursor();
   });
@@ -217,6 +221,11 @@ Pagina.terminal = (() => {
 
   return {
     term,
+    // Sets who takes the terminal's keys: { texto, edita, ctrlD, interrompe,
+    // aberta }, any of them.
+    ouve(h) {
+      Object.assign(ouvintes, h);
+    },
     agenda,
     escreveJa,
     cabe,

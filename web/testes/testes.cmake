@@ -19,6 +19,10 @@ foreach(tema IN LISTS temas)
   list(APPEND casosWeb "pagina.estudante.${nome}")
 endforeach()
 
+# The page's near-miss rule against the console's, over the suite's cases
+# of a missing input: node alone, no browser.
+add_test(NAME pagina.nomes COMMAND "${NODE}" "${testesWeb}/nomes.mjs")
+
 # The working folder: storage refused or full, two tabs, closing while
 # saving, Apagar, names.
 add_test(NAME pagina.pasta
