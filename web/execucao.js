@@ -24,7 +24,7 @@ Pagina.execucao = (() => {
   function foca() {
     if (toque && !$('linha').disabled) {
       $('linha').focus({ preventScroll: true });
-      $('linha').scrollIntoView({ block: 'center' });
+      terminal.mostraCursor(); // the question and the box, together
     } else {
       terminal.foca();
     }
@@ -69,10 +69,7 @@ Pagina.execucao = (() => {
     linha.recomeca(ex, { entradaAcabou: !!arquivoEntrada, fimDaEntrada: atualizaBotoes });
     if (arquivoEntrada) {
       // As < does in a console: the file is the input, and its end the input's end.
-      lidos.then((m) => {
-        ex.envia(m.get(arquivoEntrada) || new Uint8Array(0));
-        ex.fimDaEntrada();
-      });
+      lidos.then((m) => linha.responde(ex, m.get(arquivoEntrada) || new Uint8Array(0)));
     }
     atualizaBotoes();
     foca();
@@ -98,6 +95,8 @@ Pagina.execucao = (() => {
 
   function terminou(nome, res, dados, arquivoEntrada) {
     rodando = null;
+    // A student who looked at the terminal sees its last rows and the status.
+    const olhando = terminal.olhando();
     linha.acaba();
     // The status changes once the terminal shows all the program wrote:
     // written, then drawn (xterm.js draws at the next frame).
@@ -110,6 +109,9 @@ Pagina.execucao = (() => {
         requestAnimationFrame(() => {
           if (vez === execucoes) {
             estado(texto);
+            if (olhando) {
+              terminal.mostraFim($('estado'));
+            }
           }
           setTimeout(mostrado, 0); // once this frame is drawn
         });

@@ -135,7 +135,7 @@ Pagina.linha = (() => {
   // The program asks for a line: the line starts where its prompt ended.
   // A run that is no longer the one typed to asks nothing.
   function espera(ex) {
-    if (!execucao || ex !== execucao || (acabou && pendentes.length === 0)) {
+    if (!execucao || ex !== execucao) {
       return;
     }
     const pedido = ++pedidos;
@@ -144,6 +144,29 @@ Pagina.linha = (() => {
       entrega(pendentes.shift());
     } else {
       pedindo = true;
+    }
+  }
+
+  // A file given as the input (Entrada): its lines wait as lines typed
+  // ahead do, each shown after the prompt that reads it, as a console
+  // echoes what is typed; the program gets the file's bytes as they are.
+  function responde(ex, bytes) {
+    if (ex !== execucao) {
+      return;
+    }
+    const le = new TextDecoder();
+    let i = 0;
+    while (i < bytes.length) {
+      const n = bytes.indexOf(0x0a, i);
+      const fim = n < 0 ? bytes.length : n + 1;
+      const parte = bytes.subarray(i, fim);
+      const texto = le.decode(parte.subarray(0, n < 0 ? parte.length : parte.length - 1)).replace(/\r$/, '');
+      pendentes.push({ texto: visivel(texto), fim: n < 0 ? '' : '\n', bytes: parte.slice() }); // a message copies a view's whole buffer
+      i = fim;
+    }
+    pendentes.push({ texto: '', fim: '', acabou: true });
+    if (pedindo) {
+      entrega(pendentes.shift());
     }
   }
 
@@ -167,6 +190,8 @@ Pagina.linha = (() => {
     });
     if (item.acabou) {
       execucao.fimDaEntrada();
+    } else if (item.bytes) {
+      execucao.envia(item.bytes);
     } else if (item.texto + item.fim !== '') {
       execucao.envia(codifica.encode(item.texto + item.fim));
     }
@@ -271,6 +296,10 @@ Pagina.linha = (() => {
     }
   }
 
+  // Text with no control character but the tab: what a line shows.
+  const visivel = (t) => Array.from(t)
+    .filter((c) => c === '\t' || (c >= ' ' && c !== '\x7f' && !(c >= '\x80' && c <= '\x9f'))).join('');
+
   // Text typed, pasted or composed, put in at the cursor; a line end ends
   // the line, given whole as a console gives it. A pasted CR LF or lone CR
   // is one line end; other control characters are no text, and are dropped.
@@ -281,8 +310,7 @@ Pagina.linha = (() => {
     term.scrollToBottom();
     const partes = texto.split(/\r\n|\r|\n/);
     for (let i = 0; i < partes.length; ++i) {
-      const parte = Array.from(partes[i])
-        .filter((c) => c === '\t' || (c >= ' ' && c !== '\x7f' && !(c >= '\x80' && c <= '\x9f'))).join('');
+      const parte = visivel(partes[i]);
       if (parte !== '') {
         const antes = linha.slice(0, pos).join('') + parte;
         const depois = linha.slice(pos).join('');
@@ -333,7 +361,7 @@ Pagina.linha = (() => {
   }
 
   // What the terminal's keys, pastes and box give goes to the line.
-  terminal.ouve({ texto: poeTexto, edita, ctrlD, aberta });
+  terminal.ouve({ texto: poeTexto, edita, ctrlD, aberta, fonte: ajusta });
 
   return {
     // A new run's terminal: cleared, nothing typed; ex the run typed to,
@@ -372,6 +400,7 @@ Pagina.linha = (() => {
       });
     },
     espera,
+    responde,
     terminaEntrada,
     aberta,
   };

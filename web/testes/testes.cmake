@@ -37,8 +37,9 @@ set_tests_properties(pagina.acessibilidade PROPERTIES TIMEOUT 600 COST 1000)
 list(APPEND casosWeb pagina.acessibilidade)
 
 # The terminal and the controls around it: the screen is what the program
-# got; and the page offline, installable, with its icon.
-foreach(nome IN ITEMS terminal offline)
+# got; the page offline, installable, with its icon; and where things land
+# on a phone's and a Chromebook's screen.
+foreach(nome IN ITEMS terminal offline tela)
   add_test(NAME "pagina.${nome}"
     COMMAND "${NODE}" "${testesWeb}/${nome}.mjs" "${CMAKE_BINARY_DIR}")
   set_tests_properties("pagina.${nome}" PROPERTIES TIMEOUT 600 COST 1000)

@@ -1,0 +1,129 @@
+// The page where the student looks, on the screens students have: a
+// phone (360x640, and 360x360 with its keyboard up), a Chromebook
+// (1366x768). What the program asks and what it answers in view without
+// scrolling, no result broken across the terminal's rows, answers from a
+// file shown on their prompts' lines. Each waits on what the screen shows.
+//
+//   node web/testes/tela.mjs <build folder>
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { ESPERA, abre, baixa, confere, confereBytes, esperaEstado, esperaTerminal, executa, fonte, sessao,
+  semErroDeScript, tmp } from './comum.mjs';
+
+const s = sessao();
+
+const CELULAR = { viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const TECLADO = { ...CELULAR, viewport: { width: 360, height: 360 } };
+const CHROMEBOOK = { viewport: { width: 1366, height: 768 } };
+
+// Where each of quais is on the part of the screen one sees (above a
+// phone's keyboard): a string is the terminal's row holding it, '#id' an
+// element of the page.
+function mede(quais) {
+  const vv = visualViewport;
+  return quais.map((x) => {
+    const el = x.startsWith('#') ? document.querySelector(x)
+      : Array.from(document.querySelectorAll('.xterm-rows > div')).find((d) => d.textContent.includes(x));
+    if (!el) {
+      return { x, falta: true };
+    }
+    const r = el.getBoundingClientRect();
+    return { x, topo: Math.round(r.top - vv.offsetTop), base: Math.round(r.bottom - vv.offsetTop), altura: vv.height };
+  });
+}
+
+// Waits until every one of quais is wholly in view; '' then, else where
+// each was when the wait gave up.
+async function aVista(pag, quais) {
+  const tudo = `(${mede.toString()})(${JSON.stringify(quais)})`
+    + '.every((e) => !e.falta && e.topo >= 0 && e.base <= e.altura)';
+  try {
+    await pag.waitForFunction(tudo, null, { timeout: ESPERA, polling: 'raf' });
+    return '';
+  } catch (e) {
+    return JSON.stringify(await pag.evaluate(mede, quais));
+  }
+}
+
+// The terminal's rows as shown.
+const linhas = (pag) => pag.locator('.xterm-rows > div').allInnerTexts()
+  .then((ls) => ls.map((l) => l.replace(/\u00a0/g, ' ').trimEnd()));
+
+const amostra = (programa, arquivo) => fs.readFileSync(path.join(fonte, 'tests', programa, 'amostra', arquivo));
+
+test('no celular com o teclado aberto, a pergunta, a caixa e a resposta à vista', async (t) => {
+  const { contexto, pag } = await abre(s.navegador, s.http, [], TECLADO);
+  await pag.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  await pag.getByRole('button', { name: 'Executar', exact: true }).tap();
+  await esperaTerminal(pag, 'Qual o valor de x?');
+  let onde = await aVista(pag, ['Qual o valor de x?', '#linha', '#enviar-linha']);
+  await confere(t, 'a pergunta e Linha para enviar juntas, sem rolar', onde === '', onde);
+  await pag.getByLabel('Linha para enviar').fill('2');
+  await pag.getByRole('button', { name: 'Enviar linha' }).tap();
+  await esperaTerminal(pag, 'Qual a aproximacao?');
+  onde = await aVista(pag, ['Qual a aproximacao?', '#linha']);
+  await confere(t, 'a segunda pergunta e a caixa juntas', onde === '', onde);
+  await pag.getByLabel('Linha para enviar').fill('0,001');
+  await pag.getByRole('button', { name: 'Enviar linha' }).tap();
+  await esperaEstado(pag, 'raiz terminou');
+  onde = await aVista(pag, ['Valor obtido para aproximacao: 1.41422', '#estado']);
+  await confere(t, 'depois, o resultado e raiz terminou juntos', onde === '', onde);
+  await contexto.close();
+  await semErroDeScript(t);
+});
+
+test('nenhum número partido em dois', async (t) => {
+  for (const [tela, opcoes] of [['celular de 360 pixels', CELULAR], ['Chromebook', CHROMEBOOK]]) {
+    const { contexto, pag } = await abre(s.navegador, s.http, [], opcoes);
+    await pag.getByRole('button', { name: 'Carregar exemplos' }).click();
+    await executa(pag, 'raiz', 'raiz.txt');
+    await esperaEstado(pag, 'raiz terminou');
+    // The columns, by the width of a row's letters.
+    const colunas = await pag.evaluate(() => {
+      const l = Array.from(document.querySelectorAll('.xterm-rows > div')).find((d) => d.textContent.includes('Valor'));
+      const r = document.createRange();
+      r.selectNodeContents(l);
+      const letra = r.getBoundingClientRect().width / l.textContent.length;
+      return Math.floor(document.querySelector('.xterm-screen').getBoundingClientRect().width / letra);
+    });
+    await confere(t, `${tela}: 40 colunas ou mais (${colunas})`, colunas >= 40);
+    let ls = await linhas(pag);
+    await confere(t, `${tela}: raiz, o valor numa fileira`,
+      ls.some((l) => l.endsWith('Valor obtido para aproximacao: 1.41422')), JSON.stringify(ls));
+    await executa(pag, 'cadastro', 'cadastro.txt');
+    await esperaEstado(pag, 'cadastro terminou');
+    ls = await linhas(pag);
+    await confere(t, `${tela}: cadastro, a data numa fileira`,
+      ls.includes('data nascimento (dd/mm/aaaa)01/02/1980'), JSON.stringify(ls));
+    await contexto.close();
+  }
+  await semErroDeScript(t);
+});
+
+test('as respostas de um arquivo, cada uma na linha da sua pergunta', async (t) => {
+  const { contexto, pag } = await abre(s.navegador, s.http, [], CHROMEBOOK);
+  // CR LF line ends and a last line without one, bytes no UTF-8 holds: what
+  // the program gets is the file, what the screen shows is the lines.
+  const respostas = Buffer.concat([Buffer.from('Ana Lima\r\n01/02/1980\r\n44 2500,50\nJos'),
+    Buffer.from([0xe9]), Buffer.from('\n15/07/1992\n31 3100\nCarla Dias\n23/11/1975\n49 4250.75')]);
+  const arquivo = path.join(fs.mkdtempSync(path.join(tmp, 'respostas-')), 'respostas.txt');
+  fs.writeFileSync(arquivo, respostas);
+  await pag.getByLabel('Enviar arquivos').setInputFiles(arquivo);
+  await pag.getByRole('list', { name: 'Pasta de trabalho' }).getByText('respostas.txt').waitFor({ timeout: ESPERA });
+  await executa(pag, 'cadastro', 'respostas.txt');
+  await esperaEstado(pag, 'cadastro terminou');
+  const ls = await linhas(pag);
+  const esperadas = ['nome? Ana Lima', 'data nascimento (dd/mm/aaaa)01/02/1980', 'idade e salario 44 2500,50',
+    'nome? Jos\ufffd', 'data nascimento (dd/mm/aaaa)15/07/1992', 'idade e salario 31 3100', 'nome? Carla Dias',
+    'data nascimento (dd/mm/aaaa)23/11/1975', 'idade e salario 49 4250.75Arquivando em RH :'];
+  await confere(t, 'a tela: cada resposta depois da sua pergunta', esperadas.every((l, i) => ls[i] === l),
+    JSON.stringify(ls));
+  await confereBytes(t, 'a saída: os bytes do programa, sem eco', (await baixa(pag, 'Baixar saída')).dados,
+    amostra('cadastro', 'saida'));
+  const rh = amostra('cadastro', path.join('depois', 'RH.txt')).toString('latin1').replace('Bruno Costa', 'Jos\xe9');
+  await confereBytes(t, 'RH.txt: o nome com o byte do arquivo', (await baixa(pag, 'Baixar RH.txt')).dados,
+    Buffer.from(rh, 'latin1'));
+  await contexto.close();
+  await semErroDeScript(t);
+});
