@@ -53,6 +53,8 @@ Pagina.execucao = (() => {
     erros = [];
     ++execucoes;
     pasta.aviso('');
+    mostraGravados([]);
+    $('oferta').textContent = '';
     estado(`executando ${nome}${arquivoEntrada ? ` < ${arquivoEntrada}` : ''}`, true);
     let dadosLidos = [];
     const ex = Executor.executa({
@@ -153,6 +155,7 @@ Pagina.execucao = (() => {
         }
         diz(texto);
         if (vez === execucoes) {
+          mostraGravados(mudou.gravados);
           quaseNomes(descricao(nome).le, dados);
         }
       });
@@ -196,6 +199,18 @@ Pagina.execucao = (() => {
     return { guardando: guardando.sort(), feito };
   }
 
+  // The files the run wrote, each a Ver beside the status: a result only
+  // in a file (vogais, distancia) is one click away. Its name says more
+  // than the folder's own Ver of the file.
+  function mostraGravados(nomes) {
+    const el = $('gravados');
+    el.textContent = '';
+    for (const n of nomes) {
+      el.appendChild(botao(`Ver ${n}`, `Ver ${n}, gravado agora`, () => pasta.ver(n)));
+    }
+    el.hidden = nomes.length === 0;
+  }
+
   // A file the program reads is missing, and the folder holds one by a name
   // near it (as the console names it): the page names both.
   function quaseNomes(le, dadosRun) {
@@ -213,13 +228,15 @@ Pagina.execucao = (() => {
     if (partes.length === 0) {
       return;
     }
-    const el = $('aviso');
+    // Beside the status, where the student reads that the file is missing.
+    const el = $('oferta');
     el.textContent = '';
     for (const p of partes) {
       const t = document.createElement('p');
       t.textContent = `O programa procura ${p.certo}, que não está na pasta; a pasta tem ${p.outro}. `;
       t.appendChild(botao(`Renomear ${p.outro}`, `Renomear ${p.outro} para ${p.certo}`, () => {
         pasta.renomeia(p.outro, p.certo);
+        el.textContent = '';
         pasta.aviso(`${p.outro} agora se chama ${p.certo}.`);
       }));
       el.appendChild(t);

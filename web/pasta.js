@@ -21,8 +21,14 @@ Pagina.pasta = (() => {
   function mostraGuardando() {
     $('guardando').hidden = !(gravando || lendo > 0);
   }
+  // Closing the page loses what is not stored: files on their way to the
+  // store, the whole folder where the browser keeps none, a file the store
+  // did not take (offered for download).
+  let semGuarda = false;
+  const perde = () => gravando || lendo > 0 || (semGuarda && banco.quantos() > 0)
+    || naoGuardados.some((x) => x.dados);
   window.addEventListener('beforeunload', (ev) => {
-    if (gravando || lendo > 0) {
+    if (perde()) {
       ev.preventDefault();
       ev.returnValue = '';
     }
@@ -51,6 +57,7 @@ Pagina.pasta = (() => {
         () => baixa(x.nome, new Blob([x.dados])))));
     },
     recusado: () => {
+      semGuarda = true;
       $('sem-guarda').textContent = 'Este navegador não guarda a pasta: baixe os arquivos que quiser'
         + ' manter antes de fechar a página.';
     },
@@ -364,6 +371,7 @@ Pagina.pasta = (() => {
     },
     aviso,
     renomeia,
+    ver: mostraArquivo,
     // Resolves once every upload begun is in the folder.
     prontos: () => chegada,
   };

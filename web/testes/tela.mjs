@@ -127,3 +127,53 @@ test('as respostas de um arquivo, cada uma na linha da sua pergunta', async (t) 
   await contexto.close();
   await semErroDeScript(t);
 });
+
+test('no celular, Renomear ao lado do estado quando falta o arquivo e a pasta tem um nome parecido', async (t) => {
+  const { contexto, pag } = await abre(s.navegador, s.http, [], CELULAR);
+  // The name a phone gives a second download.
+  await pag.getByLabel('Enviar arquivos').setInputFiles({ name: 'pesquisa (1).txt', mimeType: 'text/plain',
+    buffer: Buffer.from('1\nM 10 1.40 60\n') });
+  await pag.getByRole('button', { name: 'Ver pesquisa (1).txt', exact: true }).waitFor({ timeout: ESPERA });
+  await pag.getByLabel('Programa', { exact: true }).selectOption('obesos');
+  await pag.getByRole('button', { name: 'Executar', exact: true }).tap();
+  await esperaEstado(pag, 'obesos terminou com erro: pesquisa.txt nao existe');
+  const renomear = pag.getByRole('button', { name: 'Renomear pesquisa (1).txt para pesquisa.txt' });
+  await renomear.waitFor({ timeout: ESPERA });
+  const onde = await aVista(pag, ['#estado', '#oferta button']);
+  await confere(t, 'Renomear e o estado juntos, sem rolar', onde === '', onde);
+  await renomear.tap();
+  await pag.getByRole('button', { name: 'Ver pesquisa.txt', exact: true }).waitFor({ timeout: ESPERA });
+  await pag.getByRole('button', { name: 'Executar', exact: true }).tap();
+  await esperaEstado(pag, 'obesos terminou; gravou homens.txt');
+  await confere(t, 'a oferta some na execução seguinte', await pag.locator('#oferta').innerText() === '');
+  await contexto.close();
+  await semErroDeScript(t);
+});
+
+test('Ver ao lado do estado para cada arquivo que a execução gravou', async (t) => {
+  for (const [tela, opcoes] of [['celular', CELULAR], ['Chromebook', CHROMEBOOK]]) {
+    const { contexto, pag } = await abre(s.navegador, s.http, [], opcoes);
+    await pag.getByRole('button', { name: 'Carregar exemplos' }).click();
+    for (const [programa, entrada, arquivo] of [['vogais', '', 'sem_vogal.txt'], ['distancia', 'distancia.txt', 'pontos.txt']]) {
+      await executa(pag, programa, entrada);
+      await esperaEstado(pag, `${programa} terminou`);
+      const ver = pag.getByRole('button', { name: `Ver ${arquivo}, gravado agora` });
+      await ver.waitFor({ timeout: ESPERA });
+      const onde = await aVista(pag, ['#estado', '#gravados button']);
+      await confere(t, `${tela}: ${programa}: Ver ${arquivo} e o estado juntos`, onde === '', onde);
+      await confere(t, `${tela}: ${programa}: um Ver por arquivo gravado`, await pag.locator('#gravados button').count() === 1);
+      await ver.click();
+      const visor = pag.getByRole('dialog', { name: arquivo });
+      await visor.waitFor({ timeout: ESPERA });
+      const esperado = amostra(programa, path.join('depois', arquivo)).toString();
+      await confere(t, `${tela}: ${programa}: Ver mostra ${arquivo}`,
+        (await visor.locator('pre').textContent()) === esperado, await visor.locator('pre').textContent());
+      await visor.getByRole('button', { name: 'Fechar' }).click();
+    }
+    await executa(pag, 'raiz', 'raiz.txt');
+    await esperaEstado(pag, 'raiz terminou');
+    await confere(t, `${tela}: raiz não grava: nenhum Ver`, await pag.locator('#gravados button').count() === 0);
+    await contexto.close();
+  }
+  await semErroDeScript(t);
+});
