@@ -320,13 +320,10 @@ Pagina.execucao = (() => {
     atualizaBotoes();
   }
 
-  // The chosen program's worker is made ahead of its run, and every
-  // program's code is loaded at once (the browser reads a script apart
-  // from the page): one chosen just before Executar starts its worker then.
+  // The chosen program's code is loaded, and its worker made, ahead of its
+  // run; another, when it is chosen (the service worker keeps them all
+  // once the page is ready: web/offline.js).
   Executor.prepara($('programa').value);
-  for (const o of $('programa').options) {
-    Executor.carrega(o.value).catch(() => {});
-  }
   $('programa').addEventListener('change', () => {
     entradaEscolhida = false;
     Executor.prepara($('programa').value);

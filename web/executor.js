@@ -152,9 +152,16 @@ const Executor = (() => {
     }
 
     // The module is made as the worker starts, before a run is asked of
-    // it (the page keeps one worker ready: executa below); a run lays its
-    // files and calls main.
-    const pronto = self.Programa({
+    // it (the page keeps one worker ready: executa below), from the
+    // program's compiled code that the page sends first (compiled once a
+    // page, whatever the runs); a run lays its files and calls main.
+    let recebe;
+    const compilado = new Promise((r) => { recebe = r; });
+    const pronto = compilado.then((modulo) => self.Programa({
+      instantiateWasm: (imports, instalado) => {
+        WebAssembly.instantiate(modulo, imports).then((i) => instalado(i, modulo), falha);
+        return {};
+      },
       stdin: leByte,
       stdout: escreve(1),
       stderr: escreve(2),
@@ -168,7 +175,7 @@ const Executor = (() => {
         }
       },
       onAbort: falha,
-    });
+    }));
 
     function inicia(pedido) {
       pronto.then((M) => {
@@ -214,7 +221,9 @@ const Executor = (() => {
     let guardados = []; // files sent ahead of the run, for a run that takes them
     self.onmessage = (ev) => {
       const m = ev.data;
-      if (m.tipo === 'arquivos') {
+      if (m.tipo === 'codigo') {
+        recebe(m.modulo);
+      } else if (m.tipo === 'arquivos') {
         guardados = m.arquivos;
       } else if (m.tipo === 'inicia') {
         if (!m.arquivos) {
@@ -232,11 +241,15 @@ const Executor = (() => {
     };
   }
 
-  // Each program's module is a script of its own, programas/<name>.js,
-  // that keeps its code as a string: a page opened as a file can load a
-  // script, but fetch nothing, and a worker needs the code as text.
-  // One load a program, shared by all who ask for it while it loads; one
-  // that failed is tried again when next asked for.
+  // A program is its emscripten glue (JavaScript, the worker's code with
+  // trabalhador) and its WebAssembly, compiled once a page and handed to
+  // each of its workers. Served over http(s), both are fetched as they are,
+  // programas/<name>.js and programas/<name>.wasm (compiled as it arrives
+  // where the server says application/wasm); a page opened as a file can
+  // fetch nothing, but load a script: embutidos/<name>.js holds both, the
+  // glue as a string and the WebAssembly in base64. Only the programs asked
+  // for are loaded: one load a program, shared by all who ask for it while
+  // it loads; one that failed is tried again when next asked for.
   const carregando = {};
 
   function carrega(programa) {
@@ -247,31 +260,77 @@ const Executor = (() => {
     return carregando[programa];
   }
 
-  function leCodigo(programa) {
+  const servida = /^https?:$/.test(self.location.protocol);
+
+  function busca(endereco) {
+    return fetch(endereco).then((r) => {
+      if (!r.ok) {
+        throw new Error(`${endereco}: ${r.status}`);
+      }
+      return r;
+    });
+  }
+
+  function compila(r) {
+    const copia = r.clone();
+    return WebAssembly.compileStreaming(r)
+      .catch(() => copia.arrayBuffer().then((b) => WebAssembly.compile(b)));
+  }
+
+  function embutido(programa) {
     return new Promise((resolve, reject) => {
+      const tem = () => self.Programas && Programas.codigo && Programas.codigo[programa];
       const pronto = () => {
-        const codigo = self.Programas && Programas.codigo && Programas.codigo[programa];
-        if (!codigo) {
+        if (!tem()) {
           reject(new Error('programa desconhecido: ' + programa));
           return;
         }
-        const blob = new Blob([codigo, '\n;(', trabalhador.toString(), ')();\n'],
-          { type: 'text/javascript' });
-        resolve(URL.createObjectURL(blob));
+        const bin = atob(Programas.wasm[programa]);
+        const bytes = new Uint8Array(bin.length);
+        for (let i = 0; i < bin.length; ++i) {
+          bytes[i] = bin.charCodeAt(i);
+        }
+        // Kept once compiled: the string is large.
+        delete Programas.wasm[programa];
+        WebAssembly.compile(bytes).then((modulo) => resolve({ cola: Programas.codigo[programa], modulo }), reject);
       };
-      if (!/^[a-z]+$/.test(programa)) {
-        reject(new Error('programa desconhecido: ' + programa));
-      } else if (self.Programas && Programas.codigo && Programas.codigo[programa]) {
+      if (tem()) {
         pronto();
-      } else {
-        const s = document.createElement('script');
-        s.async = true;
-        s.src = 'programas/' + programa + '.js';
-        s.onload = pronto;
-        s.onerror = () => { reject(new Error('não foi possível carregar ' + programa)); };
-        document.head.appendChild(s);
+        return;
       }
+      const s = document.createElement('script');
+      s.async = true;
+      s.src = 'embutidos/' + programa + '.js';
+      s.onload = pronto;
+      s.onerror = () => reject(new Error('não foi possível carregar ' + programa));
+      document.head.appendChild(s);
     });
+  }
+
+  function leCodigo(programa) {
+    if (!/^[a-z]+$/.test(programa)) {
+      return Promise.reject(new Error('programa desconhecido: ' + programa));
+    }
+    // Where fetching fails (a sandboxed frame, whose origin is no one's; a
+    // host that refuses .wasm), the script a file's page loads.
+    const partes = servida
+      ? Promise.all([busca('programas/' + programa + '.js').then((r) => r.text()),
+        busca('programas/' + programa + '.wasm').then(compila)])
+        .then(([cola, modulo]) => ({ cola, modulo }), () => embutido(programa))
+      : embutido(programa);
+    return partes.then(({ cola, modulo }) => {
+      const blob = new Blob([cola, '\n;(', trabalhador.toString(), ')();\n'], { type: 'text/javascript' });
+      return { endereco: URL.createObjectURL(blob), modulo };
+    }, (e) => {
+      throw new Error(`não foi possível carregar ${programa}: ${(e && e.message) || e}`);
+    });
+  }
+
+  // A worker of the program, its compiled code sent first.
+  function trabalhadorDe(codigo) {
+    const w = new Worker(codigo.endereco);
+    w.postMessage({ tipo: 'codigo', modulo: codigo.modulo });
+    return w;
   }
 
   // A worker made ahead for the next run, its module already made (the
@@ -288,13 +347,13 @@ const Executor = (() => {
   }
 
   function prepara(programa, arquivos) {
-    carrega(programa).then((endereco) => {
+    carrega(programa).then((codigo) => {
       let r = reserva;
       if (!r || r.programa !== programa) {
         if (r) {
           r.trabalho.terminate();
         }
-        r = reserva = { programa: programa, trabalho: new Worker(endereco), antes: [], origens: null };
+        r = reserva = { programa: programa, trabalho: trabalhadorDe(codigo), antes: [], origens: null };
         r.trabalho.onmessage = r.trabalho.onerror = (ev) => {
           if (ev.type === 'error') {
             ev.preventDefault();
@@ -310,13 +369,13 @@ const Executor = (() => {
     }, () => {});
   }
 
-  function toma(programa, endereco) {
+  function toma(programa, codigo) {
     const r = reserva;
     if (r && r.programa === programa) {
       reserva = null;
       return r;
     }
-    return { trabalho: new Worker(endereco), antes: [], origens: null };
+    return { trabalho: trabalhadorDe(codigo), antes: [], origens: null };
   }
 
   // Whether the files sent ahead are these, by name and by their arrays.
@@ -376,12 +435,12 @@ const Executor = (() => {
 
     let dados = []; // the files as read, for deVolta
     Promise.all([carrega(op.programa), op.arquivos || []]).then((r) => {
-      const endereco = r[0];
+      const codigo = r[0];
       dados = r[1];
       if (acabou) {
         return;
       }
-      const pronta = toma(op.programa, endereco);
+      const pronta = toma(op.programa, codigo);
       trabalho = pronta.trabalho;
       trabalho.onmessage = (ev) => {
         const m = ev.data;

@@ -1,5 +1,6 @@
 // Lays out the page in one folder, to open as a file or put on any static
-// web space: nothing in it is fetched, every script is a classic one.
+// web space: every script is a classic one, and opened as a file the page
+// fetches nothing (it loads scripts).
 //
 //   node web/monta.mjs --fonte <project> --npm <folder of node_modules>
 //     --destino <page folder> --versao <x.y.z> [--exemplo <file>]... <program.js>...
@@ -49,8 +50,21 @@ for (const n of nomes) {
 const html = (t) => t.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;');
 const opcoes = nomes.map((n) => `        <option value="${n}">${n}: ${html(descricao[n].resumo)}</option>`)
   .join('\n');
+// What the page says of the program chosen as it opens, laid in the page
+// as execucao.js's mostraSobre writes it: the first screen does not move
+// when the script fills it in.
+function sobre(n) {
+  const d = descricao[n];
+  const ps = [`<p class="resumo">${html(n + (d.resumo ? `: ${d.resumo}` : ''))}</p>`,
+    ...d.explicacao.map((l) => `<p>${html(l)}</p>`)];
+  const arquivos = [...(d.le.length ? [`lê ${d.le.join(', ')}`] : []), ...(d.grava.length ? [`grava ${d.grava.join(', ')}`] : [])];
+  if (arquivos.length > 0) {
+    ps.push(`<p>${html(`Arquivos da pasta: ${arquivos.join('; ')}.`)}</p>`);
+  }
+  return ps.join('');
+}
 const pagina = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
-  .replaceAll('@VERSAO@', op.versao).replace('@PROGRAMAS@', opcoes);
+  .replaceAll('@VERSAO@', op.versao).replace('@PROGRAMAS@', opcoes).replace('@SOBRE@', sobre(nomes[0]));
 fs.writeFileSync(path.join(destino, 'index.html'), pagina);
 fs.writeFileSync(path.join(destino, 'descricoes.js'),
   `self.Programas = self.Programas || {};\nProgramas.descricao = ${JSON.stringify(descricao, null, 1)};\n`);
@@ -89,14 +103,23 @@ fs.copyFileSync(path.join(xterm, 'LICENSE'), path.join(destino, 'terceiros', 'xt
 fs.copyFileSync(path.join(ajuste, 'lib', 'addon-fit.js'), path.join(destino, 'terceiros', 'addon-fit.js'));
 fs.copyFileSync(path.join(ajuste, 'LICENSE'), path.join(destino, 'terceiros', 'addon-fit-LICENSE.txt'));
 
-// A worker needs its code as text, and a page opened as a file can fetch
-// none: each program's module is kept as a string in a script of its own.
-const cabeca = 'self.Programas = self.Programas || {};\nProgramas.codigo = Programas.codigo || {};\n';
+// Each program as emscripten made it, its glue and its WebAssembly, for a
+// page served over http(s), which fetches them (programas/); and, for a
+// page opened as a file, which can fetch nothing but load a script, both
+// in one script (embutidos/): the glue as a string, the WebAssembly in
+// base64 (Executor reads either).
+fs.mkdirSync(path.join(destino, 'embutidos'), { recursive: true });
+const cabeca = 'self.Programas = self.Programas || {};\nProgramas.codigo = Programas.codigo || {};\n'
+  + 'Programas.wasm = Programas.wasm || {};\n';
 for (const p of op.programa) {
   const nome = path.basename(p, '.js');
+  const wasm = p.replace(/\.js$/, '.wasm');
   const codigo = fs.readFileSync(p, 'utf8');
-  fs.writeFileSync(path.join(destino, 'programas', `${nome}.js`),
-    `${cabeca}Programas.codigo[${JSON.stringify(nome)}] = ${JSON.stringify(codigo)};\n`);
+  fs.copyFileSync(p, path.join(destino, 'programas', `${nome}.js`));
+  fs.copyFileSync(wasm, path.join(destino, 'programas', `${nome}.wasm`));
+  fs.writeFileSync(path.join(destino, 'embutidos', `${nome}.js`),
+    `${cabeca}Programas.codigo[${JSON.stringify(nome)}] = ${JSON.stringify(codigo)};\n`
+    + `Programas.wasm[${JSON.stringify(nome)}] = "${fs.readFileSync(wasm).toString('base64')}";\n`);
 }
 
 // The samples, loaded by one button, byte for byte.

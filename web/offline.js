@@ -9,14 +9,20 @@ Pagina.offline = (() => {
   // true once the page's files are kept; false where they never will be
   // (a file, a browser without service workers, a sandboxed frame, where
   // even reading navigator.serviceWorker throws).
+  // Registered once the page is ready (inicio.js): what the page loaded
+  // first is then in the browser's cache, and the service worker takes it
+  // from there, fetching only the rest; the first screen waits for none of it.
   let pronto = Promise.resolve(false);
-  try {
-    if (/^https?:$/.test(location.protocol) && navigator.serviceWorker) {
-      const sw = navigator.serviceWorker;
-      pronto = sw.register('servico.js').then(() => sw.ready).then(() => true, () => false);
+  function registra() {
+    try {
+      if (/^https?:$/.test(location.protocol) && navigator.serviceWorker) {
+        const sw = navigator.serviceWorker;
+        pronto = sw.register('servico.js').then(() => sw.ready).then(() => true, () => false);
+      }
+    } catch (e) {
+      pronto = Promise.resolve(false);
     }
-  } catch (e) {
-    pronto = Promise.resolve(false);
+    return pronto;
   }
-  return { pronto };
+  return { registra, pronto: () => pronto };
 })();

@@ -99,8 +99,9 @@ test('depois de uma visita, sem rede, a página carrega e roda os programas com 
   const caches1 = await guardado(pag);
   const [nome] = Object.keys(caches1);
   assert.equal(Object.keys(caches1).length, 1);
-  assert.deepEqual(caches1[nome], arquivos(path.join(raiz, 'programas')).filter((a) => a !== 'servico.js')
-    .map((a) => `/programas/${a}`).sort());
+  // Every file but the scripts of a page opened as a file.
+  assert.deepEqual(caches1[nome], arquivos(path.join(raiz, 'programas'))
+    .filter((a) => a !== 'servico.js' && !a.startsWith('embutidos/')).map((a) => `/programas/${a}`).sort());
 
   await servidor.fechar();
   await contexto.setOffline(true);
@@ -131,6 +132,33 @@ test('depois de uma visita, sem rede, a página carrega e roda os programas com 
     }
   }
   await contexto.close();
+});
+
+test('a primeira visita: só o programa escolhido antes da página pronta, e nada buscado duas vezes', async () => {
+  const raiz = site('leve');
+  const servidor = await servePasta(raiz);
+  const endereco = `${servidor.endereco}programas/`;
+  const contexto = await s.navegador.newContext();
+  const { pag, falhas } = await abre(contexto, endereco);
+  await pag.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const escolhido = await pag.getByLabel('Programa', { exact: true }).inputValue();
+  // What the page asked for before its service worker: the first screen.
+  const antes = servidor.pedidos.slice(0, servidor.pedidos.indexOf('/programas/servico.js'));
+  const programas = antes.filter((p) => p.startsWith('/programas/programas/') || p.startsWith('/programas/embutidos/'));
+  assert.deepEqual(programas.sort(), [`/programas/programas/${escolhido}.js`, `/programas/programas/${escolhido}.wasm`]);
+  const bytes = antes.reduce((n, p) => n + fs.statSync(path.join(raiz, p.endsWith('/') ? `${p}index.html` : p)).size, 0);
+  assert.ok(bytes <= 1.5e6, `${bytes} bytes antes de pronta: ${antes.join(' ')}`);
+  // Then the service worker keeps the rest, each file fetched once.
+  await pag.evaluate(() => caches.keys());
+  const vezes = {};
+  for (const p of servidor.pedidos) {
+    vezes[p] = (vezes[p] || 0) + 1;
+  }
+  assert.deepEqual(Object.entries(vezes).filter(([p, n]) => n > 1 && p !== '/programas/servico.js'), []);
+  assert.deepEqual(Object.keys(vezes).filter((p) => p.startsWith('/programas/embutidos/')), []);
+  assert.deepEqual(falhas, []);
+  await contexto.close();
+  await servidor.fechar();
 });
 
 test('uma versão nova da página substitui a guardada, quando nenhuma aba usa a velha', async () => {

@@ -177,3 +177,38 @@ test('Ver ao lado do estado para cada arquivo que a execução gravou', async (t
   }
   await semErroDeScript(t);
 });
+
+test('ao abrir, nada muda de lugar, mesmo com os scripts atrasados', async (t) => {
+  // A phone of 412x823 too, the one Lighthouse's mobile preset takes.
+  const MAIOR = { ...CELULAR, viewport: { width: 412, height: 823 } };
+  for (const [tela, opcoes] of [['celular', CELULAR], ['celular de 412 pixels', MAIOR], ['Chromebook', CHROMEBOOK]]) {
+    const contexto = await s.navegador.newContext(opcoes);
+    await contexto.addInitScript(() => {
+      window.deslocamentos = [];
+      new PerformanceObserver((l) => {
+        for (const e of l.getEntries()) {
+          if (!e.hadRecentInput) {
+            window.deslocamentos.push(e.value);
+          }
+        }
+      }).observe({ type: 'layout-shift', buffered: true });
+    });
+    const pag = await contexto.newPage();
+    // As on a slow link: the scripts come once the first screen is drawn.
+    let solta;
+    const segura = new Promise((r) => { solta = r; });
+    await pag.route('**/terceiros/xterm.js', async (rota) => {
+      await segura;
+      await rota.continue();
+    });
+    await pag.goto(s.http, { waitUntil: 'commit' });
+    await pag.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null,
+      { timeout: ESPERA });
+    solta();
+    await pag.locator('body[data-pronta="sim"]').waitFor({ timeout: ESPERA });
+    const total = await pag.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(
+      () => r(window.deslocamentos.reduce((a, b) => a + b, 0))))));
+    await confere(t, `${tela}: deslocamento ${total.toFixed(3)}, nenhum`, total < 0.01, String(total));
+    await contexto.close();
+  }
+});
