@@ -258,10 +258,14 @@ Pagina.execucao = (() => {
     $('programa').disabled = emCurso;
     $('entrada').disabled = emCurso || !descricao($('programa').value).dialogo;
     // A list disabled says why, beside it.
+    const semEntrada = !emCurso && !descricao($('programa').value).dialogo;
     $('troca').hidden = !emCurso;
+    $('sem-entrada').hidden = !semEntrada;
     for (const id of ['programa', 'entrada']) {
       if (emCurso) {
         $(id).setAttribute('aria-describedby', 'troca');
+      } else if (id === 'entrada' && semEntrada) {
+        $(id).setAttribute('aria-describedby', 'sem-entrada');
       } else {
         $(id).removeAttribute('aria-describedby');
       }
@@ -334,6 +338,13 @@ Pagina.execucao = (() => {
 
   terminal.ouve({ interrompe: para });
   pasta.aoMostrar(mostraEntradas);
+
+  // A touch seen: the help names the touch controls.
+  window.addEventListener('pointerdown', (ev) => {
+    if (ev.pointerType === 'touch' || ev.pointerType === 'pen') {
+      document.body.classList.add('toque');
+    }
+  }, true);
 
   $('executar').addEventListener('click', executa);
   $('parar').addEventListener('click', para);

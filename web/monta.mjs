@@ -84,6 +84,9 @@ const tamanhos = [192, 512];
 for (const n of tamanhos) {
   fs.writeFileSync(path.join(destino, `icone-${n}.png`), png(n, icone(n)));
 }
+// For a launcher that cuts the icon to its own shape: blue to the edges,
+// the prompt within the middle 80 % that every shape keeps.
+fs.writeFileSync(path.join(destino, 'icone-maskable-512.png'), png(512, icone(512, true)));
 fs.writeFileSync(path.join(destino, 'manifest.webmanifest'), `${JSON.stringify({
   name: 'Programas no navegador',
   short_name: 'Programas',
@@ -95,7 +98,8 @@ fs.writeFileSync(path.join(destino, 'manifest.webmanifest'), `${JSON.stringify({
   background_color: '#fafafa',
   theme_color: '#1a5fb4',
   icons: [{ src: 'icone.svg', sizes: 'any', type: 'image/svg+xml' },
-    ...tamanhos.map((n) => ({ src: `icone-${n}.png`, sizes: `${n}x${n}`, type: 'image/png' }))],
+    ...tamanhos.map((n) => ({ src: `icone-${n}.png`, sizes: `${n}x${n}`, type: 'image/png' })),
+    { src: 'icone-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' }],
 }, null, 1)}\n`);
 fs.copyFileSync(path.join(xterm, 'lib', 'xterm.js'), path.join(destino, 'terceiros', 'xterm.js'));
 fs.copyFileSync(path.join(xterm, 'css', 'xterm.css'), path.join(destino, 'terceiros', 'xterm.css'));
@@ -133,7 +137,7 @@ fs.writeFileSync(path.join(destino, 'exemplos.js'),
 // The icon of icone.svg (a 64-unit square: a rounded blue square, a white
 // prompt and cursor), drawn at n by n pixels, 4 by 4 samples a pixel:
 // RGBA rows.
-function icone(n) {
+function icone(n, mascaravel = false) {
   const azul = [0x1a, 0x5f, 0xb4];
   const dentro = (x, y, x0, y0, x1, y1, r) => {
     const dx = Math.max(x0 + r - x, 0, x - (x1 - r));
@@ -152,9 +156,13 @@ function icone(n) {
       let branco = 0;
       for (let sy = 0; sy < 4; ++sy) {
         for (let sx = 0; sx < 4; ++sx) {
-          const x = ((px + (sx + 0.5) / 4) * 64) / n;
-          const y = ((py + (sy + 0.5) / 4) * 64) / n;
-          if (!dentro(x, y, 0, 0, 64, 64, 12)) {
+          let x = ((px + (sx + 0.5) / 4) * 64) / n;
+          let y = ((py + (sy + 0.5) / 4) * 64) / n;
+          if (mascaravel) {
+            // The square drawn at 70 %, centred: its prompt inside the safe circle.
+            x = 32 + (x - 32) / 0.7;
+            y = 32 + (y - 32) / 0.7;
+          } else if (!dentro(x, y, 0, 0, 64, 64, 12)) {
             continue;
           }
           if (perto(x, y, [15, 19], [29, 32], 3.5) || perto(x, y, [29, 32], [15, 45], 3.5)

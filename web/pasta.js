@@ -9,9 +9,11 @@ Pagina.pasta = (() => {
 
   // A file larger than this would leave too little memory for the page
   // and its program (a run holds a copy of the files it may open).
-  const LIMITE_ARQUIVO = 128 * 1024 * 1024;
+  // Sizes are decimal, as a phone's or Windows' file list gives them in
+  // words: 1 MB is 1,000,000 bytes.
+  const LIMITE_ARQUIVO = 128 * 1000 * 1000;
   // Ver shows no more than this at once: a whole survey would freeze the tab.
-  const LIMITE_VISOR = 64 * 1024;
+  const LIMITE_VISOR = 64 * 1000;
   const { confereNome, mostraNome, antesEmBytes, utf16, corte } = Nomes;
 
   // Uploads being read: a run waits for them, a closing tab asks first.
@@ -64,13 +66,13 @@ Pagina.pasta = (() => {
   });
 
   function tamanho(n) {
-    if (n < 1024) {
+    if (n < 1000) {
       return n + (n === 1 ? ' byte' : ' bytes');
     }
-    if (n < 1024 * 1024) {
-      return `${(n / 1024).toFixed(1).replace('.', ',')} KB`;
+    if (n < 999950) {
+      return `${(n / 1000).toFixed(1).replace('.', ',')} KB`;
     }
-    return `${(n / (1024 * 1024)).toFixed(1).replace('.', ',')} MB`;
+    return `${(n / 1e6).toFixed(1).replace('.', ',')} MB`;
   }
 
   function mostra() {

@@ -38,6 +38,13 @@ self.addEventListener('install', (ev) => {
     desta(a, digesto).then((r) => c.put(new URL(a, self.registration.scope).href, r))))));
 });
 
+// The page's Atualizar: this version takes the place of the one the tabs run.
+self.addEventListener('message', (ev) => {
+  if (ev.data && ev.data.tipo === 'assume') {
+    self.skipWaiting();
+  }
+});
+
 self.addEventListener('activate', (ev) => {
   ev.waitUntil(caches.keys()
     .then((nomes) => Promise.all(nomes.filter((n) => n.startsWith(PREFIXO) && n !== CACHE)

@@ -202,6 +202,40 @@ test('uma versão nova da página substitui a guardada, quando nenhuma aba usa a
   await servidor.fechar();
 });
 
+test('uma versão nova, publicada com a aba aberta: Há uma nova versão, e Atualizar a carrega, a pasta mantida', async () => {
+  const raiz = site('atualiza');
+  const servidor = await servePasta(raiz);
+  const endereco = `${servidor.endereco}programas/`;
+  const contexto = await s.navegador.newContext();
+  const { pag, falhas } = await abre(contexto, endereco);
+  await pag.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const aviso = pag.getByRole('status').filter({ hasText: 'Há uma nova versão' });
+  await pag.getByLabel('Enviar arquivos').setInputFiles({ name: 'raiz.txt', mimeType: 'text/plain', buffer: Buffer.from('4\n0,01\n') });
+  await pag.getByRole('button', { name: 'Ver raiz.txt', exact: true }).waitFor({ timeout: ESPERA });
+  await pag.locator('#guardando').waitFor({ state: 'hidden', timeout: ESPERA });
+  assert.equal(await aviso.isVisible(), false, 'a primeira visita não é uma versão nova');
+
+  fs.appendFileSync(path.join(raiz, 'programas', 'pagina.css'), '\n/* nova */\n');
+  const [velho] = Object.keys(await guardado(pag));
+  execFileSync(process.execPath, [path.join(fonte, 'web', 'servico.mjs'), '--fonte', fonte,
+    '--destino', path.join(raiz, 'programas'), '--versao', velho.split(' ').pop().split('-')[0]]);
+  // The student comes back: a reload, as a returning visit is.
+  await pag.reload();
+  await pag.locator('body[data-pronta="sim"]').waitFor({ timeout: ESPERA });
+  await aviso.waitFor({ timeout: ESPERA });
+  const css = () => pag.evaluate(() => fetch('pagina.css').then((r) => r.text()));
+  assert.ok(!(await css()).includes('/* nova */'), 'até Atualizar, a versão que a aba carregou');
+  await Promise.all([pag.waitForEvent('load', { timeout: ESPERA }),
+    aviso.getByRole('button', { name: 'Atualizar' }).click()]);
+  await pag.locator('body[data-pronta="sim"]').waitFor({ timeout: ESPERA });
+  assert.ok((await css()).includes('/* nova */'), 'depois de Atualizar, a versão nova');
+  assert.deepEqual(await pag.getByRole('list', { name: 'Pasta de trabalho' }).locator('.nome').allInnerTexts(), ['raiz.txt']);
+  assert.equal(await aviso.isVisible(), false);
+  assert.deepEqual(falhas, []);
+  await contexto.close();
+  await servidor.fechar();
+});
+
 test('aberta como arquivo, a página não guarda nada e roda como sempre', async () => {
   const contexto = await s.navegador.newContext({ acceptDownloads: true });
   const { pag, falhas } = await abre(contexto, enderecoArquivo(build));

@@ -2,7 +2,9 @@
 // phone (360x640, and 360x360 with its keyboard up), a Chromebook
 // (1366x768). What the program asks and what it answers in view without
 // scrolling, no result broken across the terminal's rows, answers from a
-// file shown on their prompts' lines. Each waits on what the screen shows.
+// file shown on their prompts' lines, what to do next beside the status,
+// nothing moving as the page opens, and the help and words a student
+// meets. Each waits on what the screen shows.
 //
 //   node web/testes/tela.mjs <build folder>
 import fs from 'node:fs';
@@ -211,4 +213,72 @@ test('ao abrir, nada muda de lugar, mesmo com os scripts atrasados', async (t) =
     await confere(t, `${tela}: deslocamento ${total.toFixed(3)}, nenhum`, total < 0.01, String(total));
     await contexto.close();
   }
+});
+
+test('as pequenas coisas: descrição, ícone mascarável, ajuda de toque, tamanhos, o nome e a Entrada', async (t) => {
+  const { contexto, pag } = await abre(s.navegador, s.http, [], CELULAR);
+  const descricao = await pag.locator('meta[name="description"]').getAttribute('content');
+  await confere(t, 'a página tem uma descrição', !!descricao && descricao.length > 50, descricao);
+  const icone = await pag.evaluate(async () => {
+    const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const i = m.icons.find((x) => (x.purpose || '').split(' ').includes('maskable'));
+    if (!i) {
+      return null;
+    }
+    const img = new Image();
+    img.src = i.src;
+    await img.decode();
+    // A maskable icon is full to its corners.
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return { tamanho: `${img.width}x${img.height}`, canto: Array.from(g.getImageData(0, 0, 1, 1).data) };
+  });
+  await confere(t, 'um ícone mascarável, de 512 pixels, cheio até os cantos',
+    icone && icone.tamanho === '512x512' && icone.canto[3] === 255, JSON.stringify(icone));
+
+  // The help under the terminal, once the student has touched the page.
+  await pag.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  await pag.getByRole('button', { name: 'Executar', exact: true }).tap();
+  await esperaTerminal(pag, 'Qual o valor de x?');
+  const ajuda = await pag.locator('.dica:visible').innerText();
+  await confere(t, 'no toque, a ajuda nomeia os controles de toque', /Enviar linha/.test(ajuda)
+    && /Fim da entrada/.test(ajuda) && !/Ctrl\+D|Esc\b|Tab\b/.test(ajuda), ajuda);
+  await pag.getByRole('button', { name: 'Parar', exact: true }).tap();
+  await esperaEstado(pag, 'raiz parado');
+
+  // A 30,000,000-byte file, in decimal megabytes.
+  const grande = path.join(fs.mkdtempSync(path.join(tmp, 'grande-')), 'grande.txt');
+  fs.writeFileSync(grande, Buffer.alloc(30000000, 0x61));
+  await pag.getByLabel('Enviar arquivos').setInputFiles(grande);
+  const linha = pag.getByRole('list', { name: 'Pasta de trabalho' }).getByRole('listitem').filter({ hasText: 'grande.txt' });
+  await linha.waitFor({ timeout: ESPERA });
+  await confere(t, '30.000.000 bytes são 30,0 MB', (await linha.locator('.tamanho').innerText()) === '30,0 MB',
+    await linha.locator('.tamanho').innerText());
+
+  await pag.getByLabel('Programa', { exact: true }).selectOption('cadastro');
+  const sobre = await pag.getByRole('region', { name: 'Sobre o programa' }).innerText();
+  await confere(t, 'cadastro diz o que fica do nome, sem "bytes"', !/bytes/.test(sobre) && /30 primeiras letras/.test(sobre), sobre);
+
+  await pag.getByLabel('Programa', { exact: true }).selectOption('obesos');
+  const entrada = pag.getByLabel('Entrada', { exact: true });
+  await confere(t, 'obesos: Entrada desativada', await entrada.isDisabled());
+  const porque = await entrada.evaluate((e) => {
+    const id = e.getAttribute('aria-describedby');
+    return id ? document.getElementById(id).innerText : '';
+  });
+  await confere(t, 'e diz por quê, ao lado', /não pergunta nada/.test(porque)
+    && await pag.getByText('Este programa não pergunta nada').isVisible(), porque);
+  await pag.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  await confere(t, 'raiz: Entrada ativa, sem a nota', await entrada.isEnabled()
+    && !(await pag.getByText('Este programa não pergunta nada').isVisible()));
+  await contexto.close();
+
+  const teclado = await abre(s.navegador, s.http, [], CHROMEBOOK);
+  const dica = await teclado.pag.locator('.dica:visible').innerText();
+  await confere(t, 'no teclado, a ajuda nomeia as teclas', /Ctrl\+D/.test(dica) && /Tab/.test(dica), dica);
+  await teclado.contexto.close();
+  await semErroDeScript(t);
 });
