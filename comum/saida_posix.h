@@ -22,10 +22,13 @@
 #include <unistd.h>
 
 #include "pasta_posix.h"
+#include "sinais.h"
 
-// The open folder let go: the output needs it no more.
+// The open folder let go: the output needs it no more, nor a signal's
+// handler (sinais.h), its new file by then removed or renamed.
 inline void largaPasta(saida& s)
 {
+    largaNova();
     trocaPasta(s.pasta, -1);
 }
 
@@ -161,6 +164,7 @@ inline bool comecaNaPasta(saida& s)
         const int fd = criaNova(s, ".novo-", O_RDWR, modo, s.nova);
         const int erro = errno;
         if (fd >= 0) {
+            marcaNova(s.pasta, s.nova.c_str()); // what a signal that ends the run removes
             if (fdVelho >= 0) {
                 close(fdVelho);
             }

@@ -11,6 +11,7 @@
 
 #include "console.h" // <windows.h>
 #include "partilha_windows.h"
+#include "sinais.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -32,13 +33,14 @@ inline std::FILE* arquivoDe(HANDLE h, bool binario, const char* modo)
 }
 
 // A file of a name no other holds (CREATE_NEW), with these attributes and
-// flags, or INVALID_HANDLE_VALUE with the system's error.
+// flags, or INVALID_HANDLE_VALUE with the system's error. Its deletion is
+// shared: the console's Ctrl+C removes it while it is open (sinais.h).
 inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWORD acesso,
                        DWORD atributos, std::filesystem::path& nome)
 {
     for (unsigned i = 0; i < TENTATIVAS; ++i) {
         nome = nomeNovo(alvo, tipo, GetCurrentProcessId(), i);
-        const HANDLE h = CreateFileW(nome.c_str(), acesso, FILE_SHARE_READ, nullptr, CREATE_NEW,
+        const HANDLE h = CreateFileW(nome.c_str(), acesso, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                      atributos, nullptr);
         const DWORD e = GetLastError();
         if (h != INVALID_HANDLE_VALUE || (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS)) {
@@ -114,9 +116,11 @@ inline bool abreSaida(const char* nome, saida& s)
             if (velho != INVALID_HANDLE_VALUE) {
                 CloseHandle(velho);
             }
+            marcaNova(s.nova.c_str()); // what the console's Ctrl+C removes
             s.arquivo = arquivoDe(h, false, "w");
             if (!s.arquivo) {
                 DeleteFileW(s.nova.c_str());
+                largaNova();
             }
             return s.arquivo != nullptr;
         }
@@ -156,6 +160,7 @@ inline bool sincroniza(std::FILE* f)
 inline void apagaNova(const saida& s)
 {
     DeleteFileW(s.nova.c_str());
+    largaNova();
 }
 
 // A POSIX rename where the system has one; elsewhere (before Windows 10
@@ -185,9 +190,11 @@ inline bool renomeia(const saida& s)
     }
 }
 
-// The folder's entries are written through by the rename itself.
+// The folder's entries are written through by the rename itself; the new
+// file's name, renamed away, is the console's Ctrl+C's no more.
 inline bool sincronizaPasta(const saida&)
 {
+    largaNova();
     return true;
 }
 
