@@ -21,7 +21,8 @@
 
 // The old file's owner and group given to the new one (fd). A group the
 // runner may not give (one it is not in) would leave the runner's own,
-// opening the file to that group: refused. Root keeps a student's file the
+// opening the file to that group and closing it to its own: refused, unless
+// the mode gives a group nothing. Root keeps a student's file the
 // student's, or refuses where the system will not let it (it would
 // become root's). A user who is not root makes the file its own, as any
 // editor that saves by renaming does.
@@ -43,7 +44,7 @@ inline bool mantemDono(int fd, const struct stat& velho)
         && fchown(fd, static_cast<uid_t>(-1), velho.st_gid) != 0) {
         errno = 0;
     }
-    return fstat(fd, &novo) == 0 && novo.st_gid == velho.st_gid
+    return fstat(fd, &novo) == 0 && (novo.st_gid == velho.st_gid || (velho.st_mode & 070) == 0)
            && (geteuid() != 0 || novo.st_uid == velho.st_uid);
 #endif
 }
