@@ -28,7 +28,7 @@
 // editor that saves by renaming does.
 inline bool mantemDono(int fd, const struct stat& velho)
 {
-#ifdef __EMSCRIPTEN__ // a browser's folder has no owners
+#if defined(__EMSCRIPTEN__) || defined(__wasi__) // a browser's folder has no owners
     (void)fd;
     (void)velho;
     return true;
