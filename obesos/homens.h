@@ -205,9 +205,7 @@ inline char* poeReal(char* s, const char* ini, const char* fim, double v)
 
 inline void escreveBytes(saida& s, const char* p, std::size_t n)
 {
-    if (std::fwrite(p, 1, n, s.arquivo) != n) {
-        s.erro = true;
-    }
+    escreve(s, p, n);
 }
 
 // Moves the men's lines in memory on to the new file, the first time
@@ -301,8 +299,9 @@ inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& bl
     if (!h.comecou) {
         char* ini = h.texto.get() + (h.espaco - linha.size());
         std::memcpy(ini, linha.data(), linha.size());
-        preparaSaida(s);
-        escreveBytes(s, ini, h.usado - (h.espaco - linha.size()));
+        const std::size_t n = h.usado - (h.espaco - linha.size());
+        preparaSaida(s, n);
+        escreveBytes(s, ini, n);
         return fechaSaida(s);
     }
 #ifdef OBESOS_DIRETO
