@@ -63,9 +63,10 @@ bool marcaUtf16Em(std::FILE* arquivo, int& primeiro)
 int main(int argc, char* argv[])
 {
     inicia(argc, argv);
-    std::FILE* arquivo = abreLeitura("dados.txt");
+    bool falta = false;
+    std::FILE* arquivo = abreLeitura("dados.txt", falta);
     if (!arquivo) {
-        return falha(naoExiste("dados.txt"));
+        return falha(falta ? naoExiste("dados.txt") : naoLido("dados.txt"));
     }
     // Notepad's "Unicode" copied byte by byte would be broken UTF-16.
     int primeiro = EOF;
@@ -88,10 +89,9 @@ int main(int argc, char* argv[])
         lido = copiaLinha(arquivo, s, retido);
     }
     std::fclose(arquivo);
-    // A file that cannot be read is as good as no file.
     if (!lido) {
         descartaSaida(s);
-        return falha("dados.txt nao existe");
+        return falha(naoLido("dados.txt"));
     }
     if (emLugar(s)) {
         preparaSaida(s, retido.size());
