@@ -32,23 +32,29 @@ struct leitor {
 };
 
 // The bytes of a file just opened, 0 where it cannot tell (a pipe), left
-// at its start.
-inline std::size_t tamanhoDe(std::FILE* arquivo)
+// at its start; false where it was moved and could not be moved back, when
+// a read from where it stands would take the file for an empty one.
+inline bool tamanhoDe(std::FILE* arquivo, std::size_t& tamanho)
 {
+    tamanho = 0;
     if (std::fseek(arquivo, 0, SEEK_END) != 0) {
-        return 0;
+        return true;
     }
     const long fim = std::ftell(arquivo);
-    if (std::fseek(arquivo, 0, SEEK_SET) != 0) {
-        return 0;
+    if (std::fseek(arquivo, 0, SEEK_SET) != 0 || std::ftell(arquivo) != 0) {
+        return false;
     }
-    return fim > 0 ? static_cast<std::size_t>(fim) : 0;
+    tamanho = fim > 0 ? static_cast<std::size_t>(fim) : 0;
+    return true;
 }
 
+// A file that could not be brought back to its start is a failed read.
 inline leitor leitorDe(std::FILE* arquivo)
 {
-    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false, 0, 0, '\0',
-                  tamanhoDe(arquivo)};
+    std::size_t tamanho = 0;
+    const bool noInicio = tamanhoDe(arquivo, tamanho);
+    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, !noInicio, !noInicio, 0, 0, '\0',
+                  tamanho};
 }
 
 // The line, from 1, where the last field read begins: a line end is a

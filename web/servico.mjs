@@ -28,24 +28,34 @@ function arquivos(pasta, rel) {
       return e.isDirectory() ? arquivos(pasta, r) : [r];
     });
 }
-// The lab (laboratorio/: the editor, the compiler) is kept once a student
-// fetched it, in a cache of its own, named by its files: never at install.
-const lab = (r) => r.startsWith('laboratorio/');
+// Kept at install: every file but the scripts of a page opened as a file
+// (embutidos/, which a served page never asks for) and the parts loaded on
+// demand (any file under a folder sob-demanda/, kept once first fetched).
 const todos = arquivos(op.destino, '').filter((r) => r !== ele)
   .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-const soma = (lista) => {
-  const hash = crypto.createHash('sha256');
-  for (const r of lista) {
-    const dados = fs.readFileSync(path.join(op.destino, r));
-    hash.update(`${r}\0${dados.length}\0`);
-    hash.update(dados);
-  }
-  return hash.digest('hex').slice(0, 16);
-};
-const lista = todos.filter((r) => !lab(r));
-const enderecos = lista.map((r) => r.split('/').map(encodeURIComponent).join('/'));
+// The lab (laboratorio/: the editor, the compiler, 119 MB) likewise, but in
+// a cache of its own named by its files, which outlives a new version of
+// the rest of the page.
+const lab = (r) => r.startsWith('laboratorio/');
+const lista = todos.filter((r) => !r.startsWith('embutidos/') && !r.split('/').includes('sob-demanda') && !lab(r));
+const hashLab = crypto.createHash('sha256');
+for (const r of todos.filter(lab)) {
+  hashLab.update(`${r}\0${fs.statSync(path.join(op.destino, r)).size}\0`);
+  hashLab.update(fs.readFileSync(path.join(op.destino, r)));
+}
+const hash = crypto.createHash('sha256');
+const digestos = {};
+for (const r of todos) {
+  const dados = fs.readFileSync(path.join(op.destino, r));
+  hash.update(`${r}\0${dados.length}\0`);
+  hash.update(dados);
+  digestos[r] = crypto.createHash('sha256').update(dados).digest('hex');
+}
+// Each with the hash of its bytes: the worker takes a file the browser
+// already holds (the page fetched it) only when it is this version's.
+const enderecos = lista.map((r) => [r.split('/').map(encodeURIComponent).join('/'), digestos[r]]);
 const modelo = fs.readFileSync(path.join(op.fonte, 'web', ele), 'utf8');
 fs.writeFileSync(path.join(op.destino, ele), modelo
   .replace('[/* @ARQUIVOS@ */]', JSON.stringify(enderecos, null, 1))
-  .replace('@VERSAO@', `${op.versao}-${soma(lista)}`)
-  .replace('@LABORATORIO@', soma(todos.filter(lab))));
+  .replace('@VERSAO@', `${op.versao}-${hash.digest('hex').slice(0, 16)}`)
+  .replace('@LABORATORIO@', hashLab.digest('hex').slice(0, 16)));
