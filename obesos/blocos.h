@@ -22,7 +22,7 @@ struct leitor {
     std::vector<char> bloco;
     std::size_t pos; // next byte to scan
     std::size_t fim; // end of the bytes read
-    bool acabou;     // the file has no more bytes
+    bool acabou;     // no more bytes (so, with no file, for bytes in memory)
     bool erro;       // a read failed
     std::size_t campo;  // where the last field read begins, after blanks
     std::size_t linhas; // line ends skipped so far
