@@ -83,8 +83,7 @@ inline void pulaBrancos(leitor& l)
     do {
         while (l.pos < l.fim && branco(l.bloco[l.pos])) {
             const char c = l.bloco[l.pos];
-            const char antes = (l.pos > 0) ? l.bloco[l.pos - 1] : l.antes;
-            l.linhas += static_cast<std::size_t>(c == '\r' || (c == '\n' && antes != '\r'));
+            l.linhas += c == '\r' || (c == '\n' && (l.pos > 0 ? l.bloco[l.pos - 1] : l.antes) != '\r');
             ++l.pos;
         }
     } while (l.pos == l.fim && recarrega(l));
