@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "../comum/saida.h"
@@ -156,7 +155,7 @@ inline void despeja(homensTxt& h, std::int32_t lidos, saida& s)
         h.espaco = espaco;
         h.comecou = true;
     }
-    escreve(s, std::string_view(ini, static_cast<std::size_t>(h.texto.get() + h.usado - ini)));
+    escreve(s, ini, static_cast<std::size_t>(h.texto.get() + h.usado - ini));
     h.usado = 0;
 }
 
@@ -222,12 +221,13 @@ inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& bl
     if (!h.comecou) {
         char* ini = h.texto.get() + (h.espaco - linha.size());
         std::memcpy(ini, linha.data(), linha.size());
-        preparaSaida(s);
-        escreve(s, std::string_view(ini, h.usado - (h.espaco - linha.size())));
+        const std::size_t n = h.usado - (h.espaco - linha.size());
+        preparaSaida(s, n);
+        escreve(s, ini, n);
         return fechaSaida(s);
     }
 #ifdef OBESOS_DIRETO
-    escreve(s, std::string_view(h.texto.get(), h.usado));
+    escreve(s, h.texto.get(), h.usado);
     const bool movidas = linha.size() == h.espaco
         || desloca(s.arquivo, static_cast<off_t>(h.espaco), static_cast<off_t>(linha.size()), bloco);
     s.erro = s.erro || !movidas || std::fseek(s.arquivo, 0, SEEK_SET) != 0;

@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
     // A men's file that cannot be written does not hide the count: the
     // survey is read all the same, and the men's lines not kept.
     saida s{};
-    const bool grava = abreSaida("homens.txt", s);
+    const bool grava = abreSaida("homens.txt", s, arquivo);
     leitor l = leitorDe(arquivo);
     if (!comecaBlocos(l)) {
         std::fclose(arquivo);

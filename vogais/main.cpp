@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
         return falha("dados.txt: arquivo em UTF-16; salve-o como UTF-8");
     }
     saida s{};
-    if (!abreSaida("sem_vogal.txt", s)) {
+    if (!abreSaida("sem_vogal.txt", s, arquivo)) {
         std::fclose(arquivo);
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     std::ungetc(std::getc(arquivo), arquivo);
     bool lido = !std::ferror(arquivo);
     if (lido) {
-        preparaSaida(s);
+        preparaSaida(s, 0);
         if (primeiro != EOF) {
             std::putc(primeiro, s.arquivo); // no vowel, no line end
         }
