@@ -22,12 +22,16 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "atributos_posix.h"
 #include "pasta_posix.h"
 #include "saida_nova.h"
+#include "sinais.h"
 
-// The open folder let go: the output needs it no more.
+// The open folder let go: the output needs it no more, nor a signal's
+// handler (sinais.h), its new file by then removed or renamed.
 inline void largaPasta(saida& s)
 {
+    largaNova();
     trocaPasta(s.pasta, -1);
 }
 
@@ -57,26 +61,15 @@ inline int criaNova(const saida& s, const char* tipo, int acesso, mode_t modo,
     return -1;
 }
 
-// The old file's owner and group, where the process may give them (root
-// keeps a student's file the student's; a user may give a group of its
-// own), then its mode, which must hold: the new file is no wider than it
-// from the start. The old file is one of the same open folder.
+// The old file's owner and group (atributos_posix.h), then its mode, which
+// must hold: the new file is no wider than it from the start. The old file
+// is one of the same open folder.
 inline bool copiaDono(int fd, const struct stat& velho)
 {
     struct stat novo {};
-    if (fstat(fd, &novo) != 0) {
-        return false;
-    }
-#ifndef __EMSCRIPTEN__ // a browser's folder has no owners
-    // The owner and group, else the group alone; neither is a failure.
-    if ((novo.st_uid != velho.st_uid || novo.st_gid != velho.st_gid)
-        && fchown(fd, velho.st_uid, velho.st_gid) != 0
-        && fchown(fd, static_cast<uid_t>(-1), velho.st_gid) != 0) {
-        errno = 0; // not ours to give
-    }
-#endif
     const mode_t modo = velho.st_mode & 07777;
-    return fchmod(fd, modo) == 0 && fstat(fd, &novo) == 0 && (novo.st_mode & 07777) == modo;
+    return mantemDono(fd, velho) && fchmod(fd, modo) == 0 && fstat(fd, &novo) == 0
+           && (novo.st_mode & 07777) == modo;
 }
 
 // Whether the old file, in a sticky folder that others may write (as
@@ -149,10 +142,12 @@ inline int abreNoLugar(const saida& s, const struct stat& velho)
     return fd;
 }
 
-// The new file, made now with the old one's owner and mode, as the output.
+// The new file, made now with the old one's owner, mode and attributes, as
+// the output.
 inline bool abreNova(saida& s, bool existia, const struct stat& velho, int fd)
 {
-    const bool dono = !existia || copiaDono(fd, velho);
+    const bool dono =
+        !existia || (copiaDono(fd, velho) && copiaAtributos(s.pasta, s.alvo.c_str(), velho, fd));
     if (!dono) {
         close(fd);
     }
@@ -182,6 +177,7 @@ inline bool comecaNaPasta(saida& s, std::FILE* entrada)
         const int fd = criaNova(s, ".novo-", O_RDWR, modo, s.nova);
         const int erro = errno;
         if (fd >= 0) {
+            marcaNova(s.pasta, s.nova.c_str()); // what a signal that ends the run removes
             return abreNova(s, existia, velho, fd);
         }
         s.nova.clear();

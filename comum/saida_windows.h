@@ -11,6 +11,7 @@
 #include "console.h" // <windows.h>
 #include "partilha_windows.h"
 #include "saida_nova.h"
+#include "sinais.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -53,14 +54,15 @@ inline bool alvoDe(const char* nome, std::filesystem::path& alvo)
 }
 
 // A file of a name no other holds (CREATE_NEW), with these attributes and
-// flags, or INVALID_HANDLE_VALUE with the system's error.
+// flags, or INVALID_HANDLE_VALUE with the system's error. Its deletion is
+// shared: the console's Ctrl+C removes it while it is open (sinais.h).
 inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWORD acesso,
                        DWORD atributos, std::filesystem::path& nome)
 {
     for (unsigned i = 0; i < TENTATIVAS; ++i) {
         nome = nomeNovo(alvo, tipo, GetCurrentProcessId(), i);
-        const HANDLE h = CreateFileW(nome.c_str(), acesso, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                     atributos, nullptr);
+        const HANDLE h = CreateFileW(nome.c_str(), acesso, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                     nullptr, CREATE_NEW, atributos, nullptr);
         const DWORD e = GetLastError();
         if (h != INVALID_HANDLE_VALUE || (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS)) {
             return h;
@@ -150,9 +152,11 @@ inline bool comecaSaida(const char* nome, saida& s, std::FILE* entrada)
             if (velho != INVALID_HANDLE_VALUE) {
                 CloseHandle(velho);
             }
+            marcaNova(s.nova.c_str()); // what the console's Ctrl+C removes
             s.arquivo = arquivoDe(h, false, "w");
             if (!s.arquivo) {
                 DeleteFileW(s.nova.c_str());
+                largaNova();
             }
             return s.arquivo != nullptr;
         }
@@ -213,6 +217,7 @@ inline bool sincroniza(std::FILE* f)
 inline void apagaNova(const saida& s)
 {
     DeleteFileW(s.nova.c_str());
+    largaNova();
 }
 
 // A POSIX rename where the system has one; elsewhere (before Windows 10
@@ -242,9 +247,11 @@ inline bool renomeia(const saida& s)
     }
 }
 
-// The folder's entries are written through by the rename itself.
+// The folder's entries are written through by the rename itself; the new
+// file's name, renamed away, is the console's Ctrl+C's no more.
 inline bool sincronizaPasta(const saida&)
 {
+    largaNova();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
 #include <cstdio>
+#include <string>
 
 #include "../comum/arquivo.h"
 #include "../comum/inicio.h"
@@ -16,17 +17,29 @@ bool vogal(char c)
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
-// Copies one line, less its line end, masking its vowels as it goes, so
-// that a line of any length costs no memory; past the end of the file, an
-// empty line. False when a read fails: the C library's error flag tells that
-// from the end of the file on every system (a C++ file buffer may report a
-// failed read as the end).
-bool copiaLinha(std::FILE* arquivo, std::FILE* saida)
+// A byte of the output: to the new file as it comes, so that a line of any
+// length costs no memory; where the old file is written in place, kept in
+// retido until the three lines are read whole, so that a read that fails
+// leaves that file as it was.
+void poe(saida& s, std::string& retido, int c)
+{
+    if (emLugar(s)) {
+        retido.push_back(static_cast<char>(c));
+    } else {
+        std::putc(c, s.arquivo);
+    }
+}
+
+// Copies one line, less its line end, masking its vowels as it goes; past
+// the end of the file, an empty line. False when a read fails: the C
+// library's error flag tells that from the end of the file on every system
+// (a C++ file buffer may report a failed read as the end).
+bool copiaLinha(std::FILE* arquivo, saida& s, std::string& retido)
 {
     for (int c = std::getc(arquivo); c != EOF && c != '\n'; c = std::getc(arquivo)) {
-        std::putc(vogal(static_cast<char>(c)) ? '*' : c, saida);
+        poe(s, retido, vogal(static_cast<char>(c)) ? '*' : c);
     }
-    std::putc('\n', saida);
+    poe(s, retido, '\n');
     return !std::ferror(arquivo);
 }
 
@@ -50,9 +63,10 @@ bool marcaUtf16Em(std::FILE* arquivo, int& primeiro)
 int main(int argc, char* argv[])
 {
     inicia(argc, argv);
-    std::FILE* arquivo = abreLeitura("dados.txt");
+    bool falta = false;
+    std::FILE* arquivo = abreLeitura("dados.txt", falta);
     if (!arquivo) {
-        return falha(naoExiste("dados.txt"));
+        return falha(falta ? naoExiste("dados.txt") : naoLido("dados.txt"));
     }
     // Notepad's "Unicode" copied byte by byte would be broken UTF-16.
     int primeiro = EOF;
@@ -65,26 +79,23 @@ int main(int argc, char* argv[])
         std::fclose(arquivo);
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
-    // Its first block read before an old file written in place is emptied:
-    // a dados.txt that cannot be read leaves it as it was.
-    std::ungetc(std::getc(arquivo), arquivo);
-    bool lido = !std::ferror(arquivo);
-    if (lido) {
-        preparaSaida(s, 0);
-        if (primeiro != EOF) {
-            std::putc(primeiro, s.arquivo); // no vowel, no line end
-        }
+    std::string retido;
+    if (primeiro != EOF) {
+        poe(s, retido, primeiro); // no vowel, no line end
     }
-
     // A line past the end of the file is written empty.
+    bool lido = true;
     for (int i = 0; i < LINHAS && lido; ++i) {
-        lido = copiaLinha(arquivo, s.arquivo);
+        lido = copiaLinha(arquivo, s, retido);
     }
     std::fclose(arquivo);
-    // A file that cannot be read is as good as no file.
     if (!lido) {
         descartaSaida(s);
-        return falha("dados.txt nao existe");
+        return falha(naoLido("dados.txt"));
+    }
+    if (emLugar(s)) {
+        preparaSaida(s, retido.size());
+        escreve(s, retido);
     }
     if (!fechaSaida(s)) {
         return falha("nao foi possivel gravar sem_vogal.txt");
