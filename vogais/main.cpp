@@ -1,6 +1,8 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "../comum/arquivo.h"
 #include "../comum/inicio.h"
@@ -11,40 +13,58 @@
 
 const int LINHAS = 3;
 
+// Read and written a block at a time, so that a line of any length costs
+// this much memory and no more; room is kept after it for the line ends a
+// short file lacks.
+const std::size_t BLOCO = 128 * 1024;
+
+// The tests summed in a byte (c is at most one vowel, so the sum is 0 or
+// 1) rather than joined by ||: a form without a branch that GCC and clang
+// both turn into vector code, masking 16 bytes or more at a time.
 bool vogal(char c)
 {
-    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+    const unsigned char n =
+        static_cast<unsigned char>((c == 'a') + (c == 'e') + (c == 'i') + (c == 'o') + (c == 'u'));
+    return n;
 }
 
-// Copies one line, less its line end, masking its vowels as it goes, so
-// that a line of any length costs no memory; past the end of the file, an
-// empty line. False when a read fails: the C library's error flag tells that
-// from the end of the file on every system (a C++ file buffer may report a
-// failed read as the end).
-bool copiaLinha(std::FILE* arquivo, std::FILE* saida)
+// Every vowel of [p, fim) masked.
+void mascara(char* p, char* fim)
 {
-    for (int c = std::getc(arquivo); c != EOF && c != '\n'; c = std::getc(arquivo)) {
-        std::putc(vogal(static_cast<char>(c)) ? '*' : c, saida);
+    for (; p != fim; ++p) {
+        const char c = *p;
+        *p = vogal(c) ? '*' : c;
     }
-    std::putc('\n', saida);
-    return !std::ferror(arquivo);
 }
 
-// Whether the file begins with a UTF-16 mark, read from its first bytes:
-// a byte that may begin one is taken into primeiro (EOF when none is), to be
-// copied first; any other stays in the file.
-bool marcaUtf16Em(std::FILE* arquivo, int& primeiro)
+// The next block of the three lines into bloco, masked, and its size: the
+// bytes read, up to the line end of the last line still to be copied
+// (faltam counts them down); at the end of the file, a line end for each
+// line it lacks. 0 once the three lines are copied. A failed read ends them
+// too: the C library's error flag tells it from the end of the file on
+// every system (a C++ file buffer may report a failed read as the end).
+std::size_t proximoBloco(std::FILE* arquivo, char* bloco, int& faltam)
 {
-    primeiro = std::getc(arquivo);
-    if (primeiro != 0xFF && primeiro != 0xFE) {
-        std::ungetc(primeiro, arquivo);
-        primeiro = EOF;
-        return false;
+    if (faltam == 0) {
+        return 0;
     }
-    const int segundo = std::getc(arquivo);
-    std::ungetc(segundo, arquivo);
-    const char marca[2] = {static_cast<char>(primeiro), static_cast<char>(segundo)};
-    return segundo != EOF && marcaUtf16(marca, marca + 2);
+    char* fim = bloco + std::fread(bloco, 1, BLOCO, arquivo);
+    for (char* p = bloco; faltam > 0 && p != fim; ++p) {
+        p = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
+        if (!p) {
+            break;
+        }
+        if (--faltam == 0) {
+            fim = p + 1; // what follows the third line is not copied
+        }
+    }
+    if (faltam > 0 && (std::feof(arquivo) || std::ferror(arquivo))) {
+        std::memset(fim, '\n', static_cast<std::size_t>(faltam)); // a missing line is empty
+        fim += faltam;
+        faltam = 0;
+    }
+    mascara(bloco, fim);
+    return static_cast<std::size_t>(fim - bloco);
 }
 
 int main(int argc, char* argv[])
@@ -54,9 +74,15 @@ int main(int argc, char* argv[])
     if (!arquivo) {
         return falha(naoExiste("dados.txt"));
     }
-    // Notepad's "Unicode" copied byte by byte would be broken UTF-16.
-    int primeiro = EOF;
-    if (marcaUtf16Em(arquivo, primeiro)) {
+    // Static: too large for the stack of every platform (a browser's).
+    static char bloco[BLOCO + LINHAS];
+    int faltam = LINHAS;
+    // The first block read before an old file written in place is emptied:
+    // a dados.txt that cannot be read leaves it as it was.
+    std::size_t n = proximoBloco(arquivo, bloco, faltam);
+    // Notepad's "Unicode" copied byte by byte would be broken UTF-16 (its
+    // mark holds no vowel, so it is the same masked).
+    if (!std::ferror(arquivo) && marcaUtf16(bloco, bloco + n)) {
         std::fclose(arquivo);
         return falha("dados.txt: arquivo em UTF-16; salve-o como UTF-8");
     }
@@ -65,20 +91,16 @@ int main(int argc, char* argv[])
         std::fclose(arquivo);
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
-    // Its first block read before an old file written in place is emptied:
-    // a dados.txt that cannot be read leaves it as it was.
-    std::ungetc(std::getc(arquivo), arquivo);
     bool lido = !std::ferror(arquivo);
     if (lido) {
         preparaSaida(s);
-        if (primeiro != EOF) {
-            std::putc(primeiro, s.arquivo); // no vowel, no line end
-        }
     }
-
-    // A line past the end of the file is written empty.
-    for (int i = 0; i < LINHAS && lido; ++i) {
-        lido = copiaLinha(arquivo, s.arquivo);
+    while (lido && n > 0) {
+        if (std::fwrite(bloco, 1, n, s.arquivo) != n) {
+            s.erro = true;
+        }
+        n = proximoBloco(arquivo, bloco, faltam);
+        lido = !std::ferror(arquivo);
     }
     std::fclose(arquivo);
     // A file that cannot be read is as good as no file.
