@@ -26,8 +26,8 @@ endfunction()
 # each paragraph of its explicacao without accents, in lines of at most 76
 # bytes, then its line on files). The configure fails on a missing file or
 # key, on a sample that examples/ lacks, on a text that cannot be made
-# ASCII, and on a manual page or a README section that does not name the
-# files it reads and writes.
+# ASCII, and on a manual page or a program's README.md that does not name
+# the files it reads and writes.
 function(le_programa programa)
   le_fonte(${programa}/programa.json json)
   string(JSON dialogo ERROR_VARIABLE erro GET "${json}" dialogo)
@@ -178,22 +178,14 @@ function(literal_c texto saida)
   set(${saida} "${texto}" PARENT_SCOPE)
 endfunction()
 
-# confere_readme(<program> <files>): the program's section in the README
-# (from its heading "### `NAME`: " to the next heading) names, in
-# backticks, every file it reads and writes.
+# confere_readme(<program> <files>): the program's README.md, beside its
+# main.cpp, names in backticks every file it reads and writes.
 function(confere_readme programa arquivos)
-  le_fonte(README.md texto)
-  string(FIND "${texto}" "\n### `${programa}`: " i)
-  if(i LESS 0)
-    message(FATAL_ERROR "README.md: falta a secao '### `${programa}`: ...' do programa")
-  endif()
-  math(EXPR i "${i} + 1")
-  string(SUBSTRING "${texto}" ${i} -1 secao)
-  string(REGEX REPLACE "\n##+ .*" "" secao "${secao}")
+  le_fonte(${programa}/README.md texto)
   foreach(arquivo IN LISTS arquivos)
-    string(FIND "${secao}" "`${arquivo}`" j)
+    string(FIND "${texto}" "`${arquivo}`" j)
     if(j LESS 0)
-      message(FATAL_ERROR "README.md: a secao de ${programa} nao cita `${arquivo}` (de programa.json)")
+      message(FATAL_ERROR "${programa}/README.md nao cita `${arquivo}` (de programa.json)")
     endif()
   endforeach()
 endfunction()
@@ -234,4 +226,91 @@ function(lista_do_guia saida)
   endforeach()
   string(REGEX REPLACE "\n$" "" texto "${texto}")
   set(${saida} "${texto}" PARENT_SCOPE)
+endfunction()
+
+# exemplos_do_guia(<out>): the guide's sentence on the samples: the files
+# the programs read, then the dialogues' answers, wrapped for the guide.
+# Call after le_programa.
+function(exemplos_do_guia saida)
+  set(arquivos "")
+  set(respostas "")
+  foreach(programa IN LISTS PROGRAMAS)
+    list(APPEND arquivos ${${programa}_le})
+    if(${programa}_dialogo AND ${programa}_entrada)
+      list(APPEND respostas ${${programa}_entrada})
+    endif()
+  endforeach()
+  set(texto "A pasta de exemplos traz um arquivo para cada programa:")
+  if(arquivos)
+    list(POP_BACK arquivos ultimo)
+    if(arquivos)
+      list(JOIN arquivos ", " lista)
+      set(ultimo "${lista} e ${ultimo}")
+    endif()
+    string(APPEND texto " ${ultimo}")
+    if(respostas)
+      string(APPEND texto ",")
+    endif()
+  endif()
+  if(respostas)
+    if(arquivos OR ultimo)
+      string(APPEND texto " e")
+    endif()
+    list(JOIN respostas ", " lista)
+    string(APPEND texto " as respostas digitadas dos dialogos (${lista})")
+  endif()
+  quebra_linhas("${texto}." 74 texto)
+  set(${saida} "${texto}" PARENT_SCOPE)
+endfunction()
+
+# pedacos_do_manual(<file> <prefix>): the pieces of the manual pages' shared
+# text (man/comum.man), each from its line '.\" == NAME' to the next, set
+# in the caller's scope as <prefix>NAME, without their last line end.
+function(pedacos_do_manual arquivo prefixo)
+  le_fonte(${arquivo} resto)
+  set(marca "\n.\\\" == ")
+  string(LENGTH "${marca}" tamanho)
+  string(FIND "${resto}" "${marca}" i)
+  while(i GREATER_EQUAL 0)
+    math(EXPR i "${i} + ${tamanho}")
+    string(SUBSTRING "${resto}" ${i} -1 resto)
+    string(FIND "${resto}" "\n" j)
+    string(SUBSTRING "${resto}" 0 ${j} nome)
+    math(EXPR j "${j} + 1")
+    string(SUBSTRING "${resto}" ${j} -1 resto)
+    string(FIND "${resto}" "${marca}" i)
+    string(SUBSTRING "${resto}" 0 ${i} texto)
+    string(REGEX REPLACE "\n$" "" texto "${texto}")
+    set(${prefixo}${nome} "${texto}" PARENT_SCOPE)
+  endwhile()
+endfunction()
+
+# manual_exemplos(<program> <out>): the manual page's EXEMPLOS, made of the
+# pieces man_* (pedacos_do_manual, in the caller's scope) by its facts: its
+# sample, a file it reads or the answers of a dialogue; and, for a program
+# that writes, the commands that run it on a copy of the samples.
+function(manual_exemplos programa saida)
+  set(PROGRAMA ${programa})
+  set(COMANDO ${programa})
+  set(texto ".SH EXEMPLOS")
+  if(${programa}_dialogo AND ${programa}_entrada)
+    set(ARQUIVO "${${programa}_entrada}")
+    string(CONFIGURE "${man_EXEMPLO_RESPOSTAS}" exemplo @ONLY)
+    string(APPEND texto "\n${exemplo}")
+    string(APPEND COMANDO " < ${ARQUIVO}")
+  elseif(${programa}_le)
+    list(GET ${programa}_le 0 ARQUIVO)
+    string(CONFIGURE "${man_EXEMPLO_ARQUIVO}" exemplo @ONLY)
+    string(APPEND texto "\n${exemplo}")
+  endif()
+  if(${programa}_grava)
+    foreach(g IN LISTS ${programa}_grava)
+      string(APPEND COMANDO " && cat ${g}")
+    endforeach()
+    string(REPLACE "-" "\\-" COMANDO "${COMANDO}")
+    string(CONFIGURE "${man_EXEMPLOS_COPIA}" pasta @ONLY)
+  else()
+    set(pasta "${man_EXEMPLOS_PASTA}")
+  endif()
+  set(${saida} "${texto}\n${pasta}\n${man_GUIA}" PARENT_SCOPE)
 endfunction()

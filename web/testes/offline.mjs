@@ -20,6 +20,8 @@ const pagina = path.join(build, 'pagina');
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'offline-'));
 after(() => fs.rmSync(tmp, { recursive: true, force: true }));
 const baixa = async (pag, rotulo) => (await baixaArquivo(pag, rotulo)).dados;
+// Every program, as the configure wrote PROGRAMAS for the scripts.
+const todos = /^programas="([^"]*)"$/m.exec(fs.readFileSync(path.join(build, 'programas.sh'), 'utf8'))[1].split(' ');
 
 // The page's folder as a teacher puts it on a web space: a folder of the site.
 function site(nome) {
@@ -111,7 +113,7 @@ test('depois de uma visita, sem rede, a página carrega e roda os programas com 
   await pag.getByRole('button', { name: 'Carregar exemplos' }).click();
   await pag.getByRole('button', { name: 'Baixar pesquisa.txt' }).waitFor({ timeout: ESPERA });
   const programas = await pag.locator('#programa option').evaluateAll((os) => os.map((o) => o.value));
-  assert.deepEqual(programas.slice().sort(), ['cadastro', 'distancia', 'obesos', 'racionais', 'raiz', 'vogais']);
+  assert.deepEqual(programas.slice().sort(), todos.slice().sort());
   for (const programa of programas) {
     const caso = path.join(fonte, 'tests', programa, 'amostra');
     const depois = path.join(caso, 'depois');
