@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "memoria.h"
@@ -122,7 +123,7 @@ inline void apagaPendente()
 }
 
 // Bytes of the output.
-inline void escreve(saida& s, const std::string& texto)
+inline void escreve(saida& s, std::string_view texto)
 {
     if (std::fwrite(texto.data(), 1, texto.size(), s.arquivo) != texto.size()) {
         s.erro = true;

@@ -1,10 +1,10 @@
-// A file read in blocks of fixed size and never held whole, so that a file
-// of any size is read in the same memory; the characters and the numbers in
-// it, and the fast path for its common numbers.
+// The survey read in blocks of fixed size and never held whole, so that a
+// file of any size is read in the same memory; its fields, the line each
+// begins on, and its records, by the fast reader (rapido.h) or the general
+// one.
 #ifndef OBESOS_BLOCOS_H
 #define OBESOS_BLOCOS_H
 
-#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "../comum/marca.h"
 #include "../comum/numero.h"
+#include "rapido.h"
 
 // Bytes read at a time: a number read whole, of at most TAM_NUMERO
 // characters, fits in a block with room to spare.
@@ -155,125 +156,51 @@ inline bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim
     }
 }
 
-// The numbers' fast path, for the general path's records (those of the
-// common shape have rapido.h's): realRapido reads a plain decimal without
-// the C library, and gives up on any other number, which the general path
-// beside it takes (obesos writes them back by a fast path of its own, in
-// homens.h). Built with OBESOS_GERAL, neither is used: the test
-// obesos.rapido_e_geral compares. Guarded too by tests/obesos/numeros.tsv (the
-// edges where the two paths meet: many digits, 2^53, 22 decimals, the
-// six-digit format; ages of nine and ten digits for inteiroRapido),
-// formato_geral, numeros_aceitos and blocos_de_leitura (a number across
-// every block edge).
-
-// Every power of ten up to 1e22 is held exactly by a double.
-const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Fast path, on the bytes read: a number of digits with at most one decimal
-// mark, after an optional sign. When its digits, without the mark, form an
-// integer of at most 2^53 and it has at most 22 decimals, that integer and
-// the power of ten are both exact doubles, so one correctly rounded division
-// gives the correctly rounded value (not where intermediates are wider than
-// double, as on x87). Returns the end of its text, or nullptr for any other
-// number (an exponent, more digits, one that may go on past the bytes read,
-// one not left whole by what follows it): the general path reads that one.
-inline const char* realRapido(const char* p, const char* fim, double& v)
-{
-#ifdef OBESOS_GERAL // the general path alone, for the test that compares both
-    (void)p, (void)fim, (void)v;
-    return nullptr;
-#endif
-    if constexpr (FLT_EVAL_METHOD != 0) {
-        return nullptr;
-    }
-    const bool menos = p < fim && *p == '-';
-    if (p < fim && (*p == '+' || menos)) {
-        ++p;
-    }
-    std::uint64_t m = 0; // wraps harmlessly past 19 digits, which are refused
-    std::size_t digitos = 0, escala = 0;
-    bool ponto = false;
-    for (; p < fim; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (d <= 9) {
-            m = m * 10 + d;
-            ++digitos;
-            escala += ponto ? 1 : 0;
-        } else if (marcaDecimal(*p) && !ponto) {
-            ponto = true;
-        } else {
-            break;
-        }
-    }
-    if (p == fim || !terminaNumero(static_cast<unsigned char>(*p))
-        || digitos == 0 || digitos > 19
-        || m > (std::uint64_t{1} << 53) || escala > 22) {
-        return nullptr;
-    }
-    const double r = static_cast<double>(m);
-    const double res = (escala > 0) ? r / POTENCIAS[escala] : r;
-    v = menos ? -res : res;
-    return p;
-}
-
-// Fast path for an integer (an age, the count): an optional sign and at
-// most nine digits, which always fit, left whole by what follows them in
-// the bytes read (a tenth digit does not leave them whole). Returns the end
-// of its text, or nullptr for any other number, which the general path
-// reads.
-inline const char* inteiroRapido(const char* p, const char* fim, std::int32_t& v)
-{
-#ifdef OBESOS_GERAL
-    (void)p, (void)fim, (void)v;
-    return nullptr;
-#endif
-    const bool menos = p < fim && *p == '-';
-    if (p < fim && (*p == '+' || menos)) {
-        ++p;
-    }
-    const char* ini = p;
-    std::int32_t x = 0;
-    for (; p < fim && p - ini < 9; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (d > 9) {
-            break;
-        }
-        x = x * 10 + static_cast<std::int32_t>(d);
-    }
-    if (p == ini || p == fim || !terminaNumero(static_cast<unsigned char>(*p))) {
-        return nullptr;
-    }
-    v = menos ? -x : x;
-    return p;
-}
-
 inline bool leInteiro(leitor& l, std::int32_t& v)
 {
-    pulaBrancos(l);
-    l.campo = l.pos;
-    const char* ini = l.bloco.data() + l.pos;
-    const char* fim = inteiroRapido(ini, l.bloco.data() + l.fim, v);
-    if (fim) {
-        l.pos += static_cast<std::size_t>(fim - ini);
-        return true;
-    }
+    const char* ini = nullptr;
+    const char* fim = nullptr;
     return colheNumero(l, false, ini, fim) && numeroInteiro(ini, fim, v);
 }
 
-// A double, its text left in [ini, fim) until the next read from l.
-inline bool leReal(leitor& l, double& v, const char*& ini, const char*& fim)
+inline bool leReal(leitor& l, double& v)
+{
+    const char* ini = nullptr;
+    const char* fim = nullptr;
+    return colheNumero(l, true, ini, fim) && numeroReal(ini, fim, v);
+}
+
+// A sex that can only begin a number is a record short a field: its age
+// would be read from the height, and so on.
+inline bool comecaNumero(char c)
+{
+    return digito(c) || c == '+' || c == '-' || marcaDecimal(c);
+}
+
+// The general reader: a record of any shape, each field by the number rule
+// (comum/numero.h), as the survey's layout has it: a sex by a character read,
+// so that it need not be followed by a blank (M10), then an age, a height
+// and a weight. False when the input ends first or a field is wrong.
+template <typename Registro>
+bool leRegistroGeral(leitor& l, Registro& reg)
+{
+    return leCaractere(l, reg.sexo) && !comecaNumero(reg.sexo) && leInteiro(l, reg.idade)
+           && leReal(l, reg.altura) && leReal(l, reg.peso);
+}
+
+// The next record, begun on line linha: by the fast reader where it is of
+// the common shape and whole in the bytes read, else by the general one.
+template <typename Registro>
+OBESOS_FORA_DE_LINHA bool leRegistro(leitor& l, Registro& reg, std::size_t& linha)
 {
     pulaBrancos(l);
-    l.campo = l.pos;
-    ini = l.bloco.data() + l.pos;
-    fim = realRapido(ini, l.bloco.data() + l.fim, v);
-    if (fim) {
-        l.pos += static_cast<std::size_t>(fim - ini);
+    linha = linhaDoCampo(l);
+    const char* p = l.bloco.data() + l.pos;
+    if (const char* fim = leComum(p, l.bloco.data() + l.fim, reg)) {
+        l.pos += static_cast<std::size_t>(fim - p);
         return true;
     }
-    return colheNumero(l, true, ini, fim) && numeroReal(ini, fim, v);
+    return leRegistroGeral(l, reg);
 }
 
 #endif
