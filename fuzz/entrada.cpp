@@ -5,6 +5,7 @@
 // within its array and terminated.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -29,6 +30,7 @@ entrada le(std::istringstream& texto, const std::string& dados)
 void terminado(const char* campo, std::size_t tam)
 {
     if (!std::memchr(campo, '\0', tam)) {
+        std::fprintf(stderr, "entrada: a field without its terminator\n");
         std::abort();
     }
 }

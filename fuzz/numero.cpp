@@ -4,6 +4,7 @@
 // same state; and an integer it takes has the value of its digits.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +12,15 @@
 #include "../comum/numero.h"
 
 namespace {
+
+// A check that fails names itself before the abort the fuzzer reports.
+void confere(bool condicao, const char* oque)
+{
+    if (!condicao) {
+        std::fprintf(stderr, "numero: %s\n", oque);
+        std::abort();
+    }
+}
 
 bool mesmoEstado(const numeroLido& a, const numeroLido& b)
 {
@@ -28,9 +38,7 @@ void confere(bool real, const char* p, const char* fim, std::size_t corte)
     while (q < fim && fimNumero(byte, q, q + 1) == q + 1) {
         ++q;
     }
-    if (q != fimTodo || !mesmoEstado(todo, byte)) {
-        std::abort();
-    }
+    confere(q == fimTodo && mesmoEstado(todo, byte), "a scan a byte at a time");
 
     numeroLido dois = numeroNovo(real);
     const char* meio = p + corte;
@@ -38,9 +46,7 @@ void confere(bool real, const char* p, const char* fim, std::size_t corte)
     if (fimDois == meio) {
         fimDois = fimNumero(dois, meio, fim);
     }
-    if (fimDois != fimTodo || !mesmoEstado(todo, dois)) {
-        std::abort();
-    }
+    confere(fimDois == fimTodo && mesmoEstado(todo, dois), "a scan in two blocks");
 
     // What the scan takes, read as the programs read it.
     std::int32_t i = 0;
@@ -48,18 +54,12 @@ void confere(bool real, const char* p, const char* fim, std::size_t corte)
         // A value that fits 32 bits is well within strtoll's range.
         const std::string texto(p, fimTodo);
         const long long v = std::strtoll(texto.c_str(), nullptr, 10);
-        if (v != i) {
-            std::abort();
-        }
+        confere(v == i, "an integer's value");
     }
     double d = 0;
     float f = 0;
-    if (real && numeroReal(p, fimTodo, d) && !std::isfinite(d)) {
-        std::abort();
-    }
-    if (real && numeroReal(p, fimTodo, f) && !std::isfinite(f)) {
-        std::abort();
-    }
+    confere(!(real && numeroReal(p, fimTodo, d)) || std::isfinite(d), "a double taken infinite");
+    confere(!(real && numeroReal(p, fimTodo, f)) || std::isfinite(f), "a float taken infinite");
 }
 
 } // namespace

@@ -99,7 +99,8 @@ def main():
         sementes['vogais'].add(b'\x01\x7a' + dados)  # its line ends about the end of a block
     for pesquisa in [exemplo('pesquisa.txt')] + [a['pesquisa.txt'] for _, a in casos('obesos')
                                                   if 'pesquisa.txt' in a]:
-        sementes['obesos'].add(pesquisa)
+        sementes['obesos'].add(b'\x00\x00' + pesquisa)
+        sementes['obesos'].add(b'\x01\x7a' + pesquisa)  # its records about the end of a block
         for palavra in pesquisa.split():
             sementes['numero'].add(bytes([len(palavra) // 2]) + palavra)
     for alvo, conjunto in sementes.items():

@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     std::fclose(arquivo);
     // The run before the text is no vowel and no line end: the first line's.
     if (erro || copia != std::string(antes, 'b') + esperado(resto)) {
+        std::fprintf(stderr, "vogais: the copy is not the three lines masked\n");
         std::abort();
     }
     return 0;
