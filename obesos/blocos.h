@@ -1,7 +1,6 @@
-// The survey read in blocks of fixed size and never held whole, so that a
-// file of any size is read in the same memory; its fields, the line each
-// begins on, and its records, by the fast reader (rapido.h) or the general
-// one.
+// The survey read in blocks and never held whole, so that a file of any size
+// is read in the same memory: its fields, the line each begins on, and its
+// records, by the fast reader (rapido.h) or the general one.
 #ifndef OBESOS_BLOCOS_H
 #define OBESOS_BLOCOS_H
 
@@ -15,8 +14,7 @@
 #include "../comum/numero.h"
 #include "rapido.h"
 
-// Bytes read at a time: a number read whole, of at most TAM_NUMERO
-// characters, fits in a block with room to spare.
+// Bytes read at a time: room to spare for a number of TAM_NUMERO characters.
 const std::size_t TAM_BLOCO = 1 << 18;
 
 struct leitor {
@@ -32,18 +30,11 @@ struct leitor {
     std::size_t tamanho; // the file's bytes, as it was opened; 0 if not known
 };
 
-// The bytes of a file just opened, 0 where it cannot tell (a pipe), left
-// at its start.
+// The bytes of a file just opened, 0 where it cannot tell (a pipe).
 inline std::size_t tamanhoDe(std::FILE* arquivo)
 {
-    if (std::fseek(arquivo, 0, SEEK_END) != 0) {
-        return 0;
-    }
-    const long fim = std::ftell(arquivo);
-    if (std::fseek(arquivo, 0, SEEK_SET) != 0) {
-        return 0;
-    }
-    return fim > 0 ? static_cast<std::size_t>(fim) : 0;
+    const long fim = std::fseek(arquivo, 0, SEEK_END) == 0 ? std::ftell(arquivo) : 0;
+    return std::fseek(arquivo, 0, SEEK_SET) == 0 && fim > 0 ? static_cast<std::size_t>(fim) : 0;
 }
 
 inline leitor leitorDe(std::FILE* arquivo)
@@ -52,33 +43,17 @@ inline leitor leitorDe(std::FILE* arquivo)
                   tamanhoDe(arquivo)};
 }
 
-// The line, from 1, where the last field read begins: a line end is a
-// blank, so every one before it has been skipped. LF, CR LF and a lone CR
-// (old Mac files) are one line end each.
-inline std::size_t linhaDoCampo(const leitor& l)
-{
-    return l.linhas + 1;
-}
-
-// Whether the input ended where the last field read was to begin.
-inline bool campoAusente(const leitor& l)
-{
-    return l.campo == l.fim;
-}
-
-// Moves the bytes not yet scanned to the front of the block and reads on
-// after them. False when nothing more could be read. The C library's error
-// flag tells a failed read from the end of the file on every system (a C++
-// file buffer may report a failed read as the end).
+// Moves the bytes not yet scanned to the block's front and reads on after
+// them; false when nothing more could be read. The C library's error flag
+// tells a failed read from the end everywhere (a C++ file buffer may not).
 inline bool recarrega(leitor& l)
 {
     if (l.acabou) {
         return false;
     }
     const std::size_t resto = l.fim - l.pos;
-    if (l.pos > 0) {
-        l.antes = l.bloco[l.pos - 1]; // a CR there and an LF next are one line end
-    }
+    // A CR last in the block and an LF first in the next are one line end.
+    l.antes = (l.pos > 0) ? l.bloco[l.pos - 1] : l.antes;
     // A field being read is never dropped: it begins at l.pos at the most.
     l.campo = (l.campo > l.pos) ? l.campo - l.pos : 0;
     std::memmove(l.bloco.data(), l.bloco.data() + l.pos, resto);
@@ -87,27 +62,22 @@ inline bool recarrega(leitor& l)
     const std::size_t lidos =
         std::fread(l.bloco.data() + resto, 1, l.bloco.size() - resto, l.arquivo);
     l.fim += lidos;
-    if (std::ferror(l.arquivo)) {
-        l.erro = true;
-    }
-    if (lidos < l.bloco.size() - resto) {
-        l.acabou = true;
-    }
+    l.erro = l.erro || std::ferror(l.arquivo);
+    l.acabou = lidos < l.bloco.size() - resto;
     return lidos > 0;
 }
 
-// Reads the first block, past the UTF-8 mark that may start it. False for
-// a file in UTF-16, which cannot be read as it is, and is worth saying so.
+// Reads the first block, past a UTF-8 mark; false for a file in UTF-16.
 inline bool comecaBlocos(leitor& l)
 {
     recarrega(l);
     const char* fim = l.bloco.data() + l.fim;
-    if (marcaUtf8(l.bloco.data() + l.pos, fim)) {
-        l.pos += 3;
-    }
+    l.pos += marcaUtf8(l.bloco.data() + l.pos, fim) ? 3 : 0;
     return !marcaUtf16(l.bloco.data() + l.pos, fim);
 }
 
+// Skips blanks, counting line ends: LF, CR LF and a lone CR (old Mac files)
+// are one each.
 inline void pulaBrancos(leitor& l)
 {
     do {
@@ -132,9 +102,9 @@ inline bool leCaractere(leitor& l, char& c)
 }
 
 // The text [ini, fim) of the next number, read on while it runs to the end
-// of the bytes read, so that no number is cut at a block boundary. Valid
-// until the next read from l. False when what follows does not leave the
-// number whole, and for a number longer than TAM_NUMERO.
+// of the bytes read, so that none is cut at a block's end; valid until the
+// next read. False when what follows does not leave it whole, and for a
+// number longer than TAM_NUMERO.
 inline bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim)
 {
     pulaBrancos(l);
@@ -158,43 +128,35 @@ inline bool colheNumero(leitor& l, bool real, const char*& ini, const char*& fim
 
 inline bool leInteiro(leitor& l, std::int32_t& v)
 {
-    const char* ini = nullptr;
-    const char* fim = nullptr;
+    const char *ini = nullptr, *fim = nullptr;
     return colheNumero(l, false, ini, fim) && numeroInteiro(ini, fim, v);
 }
 
 inline bool leReal(leitor& l, double& v)
 {
-    const char* ini = nullptr;
-    const char* fim = nullptr;
+    const char *ini = nullptr, *fim = nullptr;
     return colheNumero(l, true, ini, fim) && numeroReal(ini, fim, v);
 }
 
-// A sex that can only begin a number is a record short a field: its age
-// would be read from the height, and so on.
-inline bool comecaNumero(char c)
-{
-    return digito(c) || c == '+' || c == '-' || marcaDecimal(c);
-}
-
-// The general reader: a record of any shape, each field by the number rule
-// (comum/numero.h), as the survey's layout has it: a sex by a character read,
-// so that it need not be followed by a blank (M10), then an age, a height
-// and a weight. False when the input ends first or a field is wrong.
+// The general reader: a record of any shape, a sex by a character read (M10
+// is sex M, age 10), then an age, a height and a weight by the number rule.
+// False when the input ends first or a field is wrong; a sex that can only
+// begin a number is a record short a field (its age would be its height).
 template <typename Registro>
 bool leRegistroGeral(leitor& l, Registro& reg)
 {
-    return leCaractere(l, reg.sexo) && !comecaNumero(reg.sexo) && leInteiro(l, reg.idade)
-           && leReal(l, reg.altura) && leReal(l, reg.peso);
+    return leCaractere(l, reg.sexo) && !digito(reg.sexo) && reg.sexo != '+' && reg.sexo != '-'
+           && !marcaDecimal(reg.sexo) && leInteiro(l, reg.idade) && leReal(l, reg.altura)
+           && leReal(l, reg.peso);
 }
 
-// The next record, begun on line linha: by the fast reader where it is of
-// the common shape and whole in the bytes read, else by the general one.
+// The next record, begun on line linha (from 1): by the fast reader where it
+// is of the common shape and whole in the bytes read, else by the general.
 template <typename Registro>
 OBESOS_FORA_DE_LINHA bool leRegistro(leitor& l, Registro& reg, std::size_t& linha)
 {
     pulaBrancos(l);
-    linha = linhaDoCampo(l);
+    linha = l.linhas + 1;
     const char* p = l.bloco.data() + l.pos;
     if (const char* fim = leComum(p, l.bloco.data() + l.fim, reg)) {
         l.pos += static_cast<std::size_t>(fim - p);

@@ -48,7 +48,7 @@ int GrauObesidade(double massa, double altura)
 std::string erroDeRegistro(const leitor& l, std::int32_t n, std::size_t linha)
 {
     const std::string registro = "pesquisa.txt: registro " + std::to_string(n);
-    if (campoAusente(l)) {
+    if (l.campo == l.fim) {
         return registro + " incompleto";
     }
     return registro + " invalido (linha " + std::to_string(linha) + ")";
