@@ -30,7 +30,7 @@ bool iguais(const pessoa& a, const pessoa& b)
 bool mesmoLugar(const leitor& a, const leitor& b)
 {
     return a.pos == b.pos && a.fim == b.fim && a.linhas == b.linhas && a.erro == b.erro
-           && campoAusente(a) == campoAusente(b);
+           && (a.campo == a.fim) == (b.campo == b.fim); // where a field was missing
 }
 
 // A check that fails names itself before the abort the fuzzer reports.
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         std::size_t linha = 0;
         const bool ok = leRegistro(rapido, r, linha);
         pulaBrancos(geral);
-        confere(linha == linhaDoCampo(geral), "a record's line");
+        confere(linha == geral.linhas + 1, "a record's line");
         confere(ok == leRegistroGeral(geral, g), "a record read by one reader only");
         confere(mesmoLugar(rapido, geral), "the place after a record");
         if (!ok) {
