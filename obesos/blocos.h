@@ -22,7 +22,7 @@ struct leitor {
     std::vector<char> bloco;
     std::size_t pos; // next byte to scan
     std::size_t fim; // end of the bytes read
-    bool acabou;     // the file has no more bytes
+    bool acabou;     // no more bytes (so, with no file, for bytes in memory)
     bool erro;       // a read failed
     std::size_t campo;  // where the last field read begins, after blanks
     std::size_t linhas; // line ends skipped so far
@@ -83,8 +83,7 @@ inline void pulaBrancos(leitor& l)
     do {
         while (l.pos < l.fim && branco(l.bloco[l.pos])) {
             const char c = l.bloco[l.pos];
-            const char antes = (l.pos > 0) ? l.bloco[l.pos - 1] : l.antes;
-            l.linhas += static_cast<std::size_t>(c == '\r' || (c == '\n' && antes != '\r'));
+            l.linhas += c == '\r' || (c == '\n' && (l.pos > 0 ? l.bloco[l.pos - 1] : l.antes) != '\r');
             ++l.pos;
         }
     } while (l.pos == l.fim && recarrega(l));

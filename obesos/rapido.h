@@ -17,7 +17,7 @@
 // What main calls a record or a man at a time is not made part of main, run
 // once: GCC compiles it for size, a browser's engine only before its call.
 #ifdef __GNUC__ // and clang
-#define OBESOS_FORA_DE_LINHA __attribute__((noinline))
+#define OBESOS_FORA_DE_LINHA __attribute__((noinline, flatten))
 #else
 #define OBESOS_FORA_DE_LINHA
 #endif
@@ -40,20 +40,18 @@ const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // strtod gives. Returns the end of its text, or nullptr for any other.
 inline const char* decimalComum(const char* p, const char* fim, double& v)
 {
+    const char* ini = p;
     std::uint64_t m = 0; // wraps harmlessly past 19 digits, which are refused
-    unsigned digitos = 0, casas = 0;
-    bool marca = false;
-    for (; p < fim; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (d <= 9) {
-            m = m * 10 + d;
-            ++digitos;
-            casas += marca;
-        } else if (marcaDecimal(*p) && !marca) {
-            marca = true;
-        } else {
-            break;
+    for (; p < fim && digito(*p); ++p) {
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+    }
+    std::ptrdiff_t casas = 0, digitos = p - ini;
+    if (p < fim && marcaDecimal(*p)) {
+        const char* fracao = ++p;
+        for (; p < fim && digito(*p); ++p) {
+            m = m * 10 + static_cast<unsigned>(*p - '0');
         }
+        digitos += casas = p - fracao;
     }
     if (digitos == 0 || digitos > 19 || m >= (std::uint64_t{1} << 53)) {
         return nullptr;
