@@ -23,6 +23,11 @@ struct funcionario {
 
 const int TOTAL = 3;
 
+// RH.txt at its longest: each line its fields at their limits, the longest
+// age and salary, the separators and a Windows line end. Room for it is
+// taken at the start, so that a full disk is told before anything is asked.
+const std::uintmax_t RH_MAXIMO = TOTAL * (30 + 10 + 11 + 24 + 3 * 3 + 2);
+
 // The fields typed, after main.
 bool leLinha(entrada& e, char* dest, std::size_t tam);
 bool lePalavra(entrada& e, char* dest, std::size_t tam);
@@ -66,7 +71,8 @@ int main(int argc, char* argv[])
 {
     inicia(argc, argv);
     saida s{};
-    if (!abreSaida("RH.txt", s)) {
+    if (!abreSaida("RH.txt", s) || !reservaSaida(s, RH_MAXIMO)) {
+        descartaSaida(s);
         return falha("nao foi possivel gravar RH.txt");
     }
 
@@ -81,12 +87,12 @@ int main(int argc, char* argv[])
     }
     std::cout << "Arquivando em RH :" << std::endl;
 
-    preparaSaida(s);
     std::ostringstream linhas;
     for (int i = 0; i < TOTAL; ++i) {
         linhas << p[i].nome << " - " << p[i].dataN << " - " << p[i].idade << " - "
                 << textoSalario(p[i].salario) << std::endl;
     }
+    preparaSaida(s, linhas.str().size());
     escreve(s, linhas.str());
     if (!fechaSaida(s)) {
         return falha("nao foi possivel gravar RH.txt");

@@ -10,6 +10,7 @@
 #include "console.h"
 #include "memoria.h"
 #include "mensagem.h"
+#include "sinais.h"
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <cerrno>
@@ -67,6 +68,7 @@ inline bool seguraPadroes()
 // Windows a console opened for the program alone waits for Enter at the end.
 inline void inicia(int argc, char* argv[])
 {
+    preparaSinais();
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     if (!seguraPadroes()) {
         std::exit(falha(ERRO_SAIDA_PADRAO));

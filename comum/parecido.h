@@ -85,9 +85,9 @@ inline std::string nomeParecido(const char* nome)
     return achado;
 }
 
-// The message for a fixed input that cannot be opened: "NAME nao existe",
-// and, where NAME is missing and the folder holds a near miss, a second
-// line that names it and what to do.
+// The message for a fixed input that is missing: "NAME nao existe", and,
+// where the folder holds a near miss, a second line that names it and what
+// to do.
 inline std::string naoExiste(const char* nome)
 {
     std::string texto = std::string(nome) + " nao existe";

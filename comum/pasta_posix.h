@@ -120,10 +120,20 @@ inline bool achaAlvo(const char* nome, int& pasta, std::string& alvo)
 
 // Whether the folder keeps every name made in it (Linux's append-only
 // attribute, chattr +a): a new file there could neither replace the output
-// nor be removed again.
+// nor be removed again. Read from the folder as held (statx), so that one
+// that may be written but not listed (a drop folder, 1733) is told too.
 inline bool soAcrescenta(int pasta)
 {
+#if defined(__linux__) && defined(STATX_ATTR_APPEND)
+    struct statx st {};
+    if (statx(pasta, "", AT_EMPTY_PATH, 0, &st) == 0
+        && (st.stx_attributes_mask & STATX_ATTR_APPEND) != 0) {
+        return (st.stx_attributes & STATX_ATTR_APPEND) != 0;
+    }
+#endif
 #if defined(__linux__) && defined(FS_IOC_GETFLAGS) && defined(FS_APPEND_FL)
+    // A file system that reports no attributes to statx: asked through an
+    // open of the folder, where it may be listed.
     const int fd = openat(pasta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return false; // not listable: no attribute to read, none assumed

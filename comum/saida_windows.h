@@ -1,5 +1,4 @@
-// saida.h's file calls on Windows; saida.h includes this file after the
-// record saida, nomeNovo and TENTATIVAS, and nothing else includes it.
+// saida.h's file calls on Windows, which only saida.h includes.
 // Other processes' handles on an output are met in partilha_windows.h.
 #ifndef COMUM_SAIDA_WINDOWS_H
 #define COMUM_SAIDA_WINDOWS_H
@@ -11,6 +10,8 @@
 
 #include "console.h" // <windows.h>
 #include "partilha_windows.h"
+#include "saida_nova.h"
+#include "sinais.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -31,15 +32,37 @@ inline std::FILE* arquivoDe(HANDLE h, bool binario, const char* modo)
     return f;
 }
 
+// Where a name leads (POSIX follows a name a link at a time in folders it
+// holds open, saida_posix.h): a symbolic link is followed to its target,
+// which need not exist. False for a loop of links, or a link that cannot be
+// read.
+inline bool alvoDe(const char* nome, std::filesystem::path& alvo)
+{
+    alvo = nome;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(alvo, ec).type() != std::filesystem::file_type::symlink) {
+            return true;
+        }
+        const std::filesystem::path destino = std::filesystem::read_symlink(alvo, ec);
+        if (ec) {
+            return false;
+        }
+        alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
+    }
+    return false;
+}
+
 // A file of a name no other holds (CREATE_NEW), with these attributes and
-// flags, or INVALID_HANDLE_VALUE with the system's error.
+// flags, or INVALID_HANDLE_VALUE with the system's error. Its deletion is
+// shared: the console's Ctrl+C removes it while it is open (sinais.h).
 inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWORD acesso,
                        DWORD atributos, std::filesystem::path& nome)
 {
     for (unsigned i = 0; i < TENTATIVAS; ++i) {
         nome = nomeNovo(alvo, tipo, GetCurrentProcessId(), i);
-        const HANDLE h = CreateFileW(nome.c_str(), acesso, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                     atributos, nullptr);
+        const HANDLE h = CreateFileW(nome.c_str(), acesso, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                     nullptr, CREATE_NEW, atributos, nullptr);
         const DWORD e = GetLastError();
         if (h != INVALID_HANDLE_VALUE || (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS)) {
             return h;
@@ -55,14 +78,29 @@ inline HANDLE criaNova(const std::filesystem::path& alvo, const char* tipo, DWOR
 const DWORD ATRIBUTOS_MANTIDOS =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// Whether the old file is the run's own input (a hard link, or a link to
+// it): written, it would destroy what is read.
+inline bool eEntrada(const BY_HANDLE_FILE_INFORMATION& velho, std::FILE* entrada)
+{
+    if (!entrada) {
+        return false;
+    }
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(entrada)));
+    BY_HANDLE_FILE_INFORMATION e;
+    return GetFileInformationByHandle(h, &e) && e.dwVolumeSerialNumber == velho.dwVolumeSerialNumber
+           && e.nFileIndexHigh == velho.nFileIndexHigh && e.nFileIndexLow == velho.nFileIndexLow;
+}
+
 // Begins the output, before anything is asked or read: false when it cannot
 // be written, as one that is not a regular file (a pipe, a device, a folder)
 // cannot, nor one that may not be written, nor one whose new file cannot be
-// made for any reason but a folder that refuses it. The new file is made
-// now, so that a refusal later leaves nothing named like the output.
-inline bool abreSaida(const char* nome, saida& s)
+// made for any reason but a folder that refuses it, nor the run's own input
+// (entrada, where there is one). The new file is made now, so that a
+// refusal later leaves nothing named like the output. s comes cleared
+// (abreSaida).
+inline bool comecaSaida(const char* nome, saida& s, std::FILE* entrada)
 {
-    if (!comecaSaida(nome, s)) {
+    if (!alvoDe(nome, s.alvo)) {
         return false;
     }
     std::error_code ec;
@@ -81,7 +119,7 @@ inline bool abreSaida(const char* nome, saida& s)
         velho = abreExistente(s.alvo, GENERIC_WRITE, todos);
         BY_HANDLE_FILE_INFORMATION info;
         if (velho == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(velho, &info)
-            || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 || eEntrada(info, entrada)) {
             if (velho != INVALID_HANDLE_VALUE) {
                 CloseHandle(velho);
             }
@@ -114,9 +152,11 @@ inline bool abreSaida(const char* nome, saida& s)
             if (velho != INVALID_HANDLE_VALUE) {
                 CloseHandle(velho);
             }
+            marcaNova(s.nova.c_str()); // what the console's Ctrl+C removes
             s.arquivo = arquivoDe(h, false, "w");
             if (!s.arquivo) {
                 DeleteFileW(s.nova.c_str());
+                largaNova();
             }
             return s.arquivo != nullptr;
         }
@@ -137,13 +177,34 @@ inline bool abreSaida(const char* nome, saida& s)
     return s.arquivo != nullptr;
 }
 
-// Right before the output is written: in place, the old file is emptied
-// only now.
-inline void preparaSaida(saida& s)
+// Room for the output's n bytes, now, so that a full disk is told before
+// anything is asked: the new file's allocation, its size left as it is.
+// Where the volume takes no such call, the writes tell.
+inline bool reservaSaida(saida& s, std::uintmax_t n)
+{
+    if (s.nova.empty() || n == 0) {
+        return true; // in place, the old file's allocation is not to be cut
+    }
+    FILE_ALLOCATION_INFO a;
+    a.AllocationSize.QuadPart = static_cast<LONGLONG>(n);
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(s.arquivo)));
+    return SetFileInformationByHandle(h, FileAllocationInfo, &a, sizeof a) != 0
+           || GetLastError() != ERROR_DISK_FULL;
+}
+
+// Right before the output's bytes are written: in place, the old file is
+// emptied only now.
+inline void preparaSaida(saida& s, std::uintmax_t)
 {
     if (s.nova.empty() && (std::fflush(s.arquivo) != 0 || _chsize(_fileno(s.arquivo), 0) != 0)) {
         s.erro = true;
     }
+}
+
+// In place the old file was emptied before the writes: nothing to cut.
+inline bool cortaNoLugar(const saida&)
+{
+    return true;
 }
 
 // The written bytes on the disk.
@@ -156,6 +217,7 @@ inline bool sincroniza(std::FILE* f)
 inline void apagaNova(const saida& s)
 {
     DeleteFileW(s.nova.c_str());
+    largaNova();
 }
 
 // A POSIX rename where the system has one; elsewhere (before Windows 10
@@ -185,9 +247,11 @@ inline bool renomeia(const saida& s)
     }
 }
 
-// The folder's entries are written through by the rename itself.
+// The folder's entries are written through by the rename itself; the new
+// file's name, renamed away, is the console's Ctrl+C's no more.
 inline bool sincronizaPasta(const saida&)
 {
+    largaNova();
     return true;
 }
 

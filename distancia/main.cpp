@@ -2,6 +2,7 @@
 // distance in pontos.txt. pontos.txt is changed only once both are typed.
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -10,6 +11,11 @@
 #include "../comum/inicio.h"
 #include "../comum/mensagem.h"
 #include "../comum/saida.h"
+
+// pontos.txt at its longest: five numbers of the general format's longest
+// (-3.40282e+38), the separators and a Windows line end. Room for it is
+// taken at the start, so that a full disk is told before anything is asked.
+const std::uintmax_t PONTOS_MAXIMO = 5 * 12 + 2 + 2 * 3 + 2;
 
 struct ponto {
     float x;
@@ -44,7 +50,8 @@ int main(int argc, char* argv[])
 {
     inicia(argc, argv);
     saida s{};
-    if (!abreSaida("pontos.txt", s)) {
+    if (!abreSaida("pontos.txt", s) || !reservaSaida(s, PONTOS_MAXIMO)) {
+        descartaSaida(s);
         return falha("nao foi possivel gravar pontos.txt");
     }
 
@@ -71,10 +78,10 @@ int main(int argc, char* argv[])
         return falha("distancia grande demais: pontos.txt nao foi alterado");
     }
 
-    preparaSaida(s);
     std::ostringstream linha;
     linha << a.x << "," << a.y << " - " << b.x << "," << b.y << " - "
             << dist << std::endl;
+    preparaSaida(s, linha.str().size());
     escreve(s, linha.str());
     if (!fechaSaida(s)) {
         std::cout << std::endl;

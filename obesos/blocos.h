@@ -1,6 +1,5 @@
-// The survey read in blocks and never held whole, so that a file of any size
-// is read in the same memory: its fields, the line each begins on, and its
-// records, by the fast reader (rapido.h) or the general one.
+// The survey read in blocks, never whole, in the same memory at any size: its
+// fields, their lines, its records by the fast reader (rapido.h) or the general.
 #ifndef OBESOS_BLOCOS_H
 #define OBESOS_BLOCOS_H
 
@@ -30,17 +29,27 @@ struct leitor {
     std::size_t tamanho; // the file's bytes, as it was opened; 0 if not known
 };
 
-// The bytes of a file just opened, 0 where it cannot tell (a pipe).
-inline std::size_t tamanhoDe(std::FILE* arquivo)
+// The bytes of a file just opened, 0 where it cannot tell (a pipe), left at
+// its start; false where it could not be moved back there (a read from where
+// it stands would take it for an empty file).
+inline bool tamanhoDe(std::FILE* arquivo, std::size_t& tamanho)
 {
-    const long fim = std::fseek(arquivo, 0, SEEK_END) == 0 ? std::ftell(arquivo) : 0;
-    return std::fseek(arquivo, 0, SEEK_SET) == 0 && fim > 0 ? static_cast<std::size_t>(fim) : 0;
+    tamanho = 0;
+    if (std::fseek(arquivo, 0, SEEK_END) != 0) {
+        return true;
+    }
+    const long fim = std::ftell(arquivo);
+    tamanho = fim > 0 ? static_cast<std::size_t>(fim) : 0;
+    return std::fseek(arquivo, 0, SEEK_SET) == 0 && std::ftell(arquivo) == 0;
 }
 
+// A file that could not be brought back to its start is a failed read.
 inline leitor leitorDe(std::FILE* arquivo)
 {
-    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, false, false, 0, 0, '\0',
-                  tamanhoDe(arquivo)};
+    std::size_t tamanho = 0;
+    const bool noInicio = tamanhoDe(arquivo, tamanho);
+    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, !noInicio, !noInicio, 0, 0, '\0',
+                  tamanho};
 }
 
 // Moves the bytes not yet scanned to the block's front and reads on after

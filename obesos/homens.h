@@ -1,8 +1,7 @@
-// homens.txt, from the men's records main hands over. It replaces the old
-// file once the whole survey is checked, so the lines go straight into the
-// new file, after room left for the count; where there is none (homens.txt
-// written in place, a browser's folder, Windows' text files), they wait in
-// memory.
+// homens.txt, from the men's records main hands over. It replaces the old file
+// once the whole survey is checked, so the lines go straight into the new one,
+// after room for the count; where there is none (homens.txt written in place,
+// a browser's folder, Windows' text files), they wait in memory.
 #ifndef OBESOS_HOMENS_H
 #define OBESOS_HOMENS_H
 
@@ -13,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "../comum/saida.h"
@@ -65,10 +63,9 @@ inline void dimensiona(homensTxt& h, std::size_t tamanho)
     h.tamanho = tamanho;
 }
 
-// The men's lines of a survey of qtd records, previsto bytes (0 if not
-// known), for s (open when guarda). No more men than records: the count
-// takes no more room than qtd, left blank at the start. Lines that wait in
-// memory mostly take no more bytes than the survey: memory taken once.
+// The men's lines of a survey of qtd records, previsto bytes (0 if not known),
+// for s (open when guarda): room for a count as wide as qtd left blank first;
+// lines that wait in memory mostly take no more bytes than the survey.
 inline homensTxt homensDe(bool guarda, std::int32_t qtd, std::size_t previsto, const saida& s)
 {
     homensTxt h{guarda, nullptr, 0, 0, static_cast<std::size_t>(-1),
@@ -91,11 +88,10 @@ inline homensTxt homensDe(bool guarda, std::int32_t qtd, std::size_t previsto, c
     return h;
 }
 
-// v in the general format, as a stream writes it (%.6g). Fast path, from 1
-// to below 1e6: |v| times the power of ten that gives it six digits before
-// the point is within a part in 2^53 of the exact product, so its nearest
-// integer is the digits the C library rounds to, unless it lies within 1e-6
-// of a half, left to the C library as all else.
+// v in the general format, as a stream writes it (%.6g). Fast path, from 1 to
+// below 1e6: |v| times the power of ten giving six digits before the point is
+// within a part in 2^53 of the exact product, so its nearest integer is the C
+// library's digits, unless it lies within 1e-6 of a half, left to it as all else.
 inline char* poeReal(char* s, double v)
 {
     const double a = v < 0 ? -v : v;
@@ -141,9 +137,8 @@ inline char* poeNumero(homensTxt& h, char* s, double v)
     return s + e.texto[15];
 }
 
-// The lines in memory on to the new file; the first time after room for the
-// count as wide as the men's share of the lidos records read gives, within
-// what the records left allow, so that the lines are seldom moved after.
+// The lines in memory on to the new file; the first time after room for a count
+// as the men's share of the lidos records read foresees, within what is left.
 inline void despeja(homensTxt& h, std::int32_t lidos, saida& s)
 {
     const char* ini = h.texto.get();
@@ -156,7 +151,7 @@ inline void despeja(homensTxt& h, std::int32_t lidos, saida& s)
         h.espaco = espaco;
         h.comecou = true;
     }
-    escreve(s, std::string_view(ini, static_cast<std::size_t>(h.texto.get() + h.usado - ini)));
+    escreve(s, ini, static_cast<std::size_t>(h.texto.get() + h.usado - ini));
     h.usado = 0;
 }
 
@@ -210,11 +205,10 @@ inline bool desloca(std::FILE* f, off_t de, off_t para, std::vector<char>& bloco
 }
 #endif
 
-// The men's count, then their lines. Those in memory follow the room left
-// for the count, whose end it takes: the file written at once (a browser's
-// folder copies a file at each append). Those in the new file follow the
-// room there; a count of another width moves them, through the survey's
-// block (read to its end).
+// The men's count, then their lines. Those in memory follow the room left for
+// the count, whose end it takes, in one write (a browser's folder copies a file
+// at each append); those in the new file follow the room there, moved through
+// the survey's block (read to its end) by a count of another width.
 inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& bloco, saida& s)
 {
     char num[12];
@@ -222,12 +216,13 @@ inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& bl
     if (!h.comecou) {
         char* ini = h.texto.get() + (h.espaco - linha.size());
         std::memcpy(ini, linha.data(), linha.size());
-        preparaSaida(s);
-        escreve(s, std::string_view(ini, h.usado - (h.espaco - linha.size())));
+        const std::size_t n = h.usado - (h.espaco - linha.size());
+        preparaSaida(s, n);
+        escreve(s, ini, n);
         return fechaSaida(s);
     }
 #ifdef OBESOS_DIRETO
-    escreve(s, std::string_view(h.texto.get(), h.usado));
+    escreve(s, h.texto.get(), h.usado);
     const bool movidas = linha.size() == h.espaco
         || desloca(s.arquivo, static_cast<off_t>(h.espaco), static_cast<off_t>(linha.size()), bloco);
     s.erro = s.erro || !movidas || std::fseek(s.arquivo, 0, SEEK_SET) != 0;

@@ -57,14 +57,15 @@ std::string erroDeRegistro(const leitor& l, std::int32_t n, std::size_t linha)
 int main(int argc, char* argv[])
 {
     inicia(argc, argv);
-    std::FILE* arquivo = abreLeitura("pesquisa.txt");
+    bool falta = false;
+    std::FILE* arquivo = abreLeitura("pesquisa.txt", falta);
     if (!arquivo) {
-        return falha(naoExiste("pesquisa.txt"));
+        return falha(falta ? naoExiste("pesquisa.txt") : naoLido("pesquisa.txt"));
     }
     // A men's file that cannot be written does not hide the count: the
     // survey is read all the same, and the men's lines not kept.
     saida s{};
-    const bool grava = abreSaida("homens.txt", s);
+    const bool grava = abreSaida("homens.txt", s, arquivo);
     leitor l = leitorDe(arquivo);
     if (!comecaBlocos(l)) {
         std::fclose(arquivo);
@@ -95,7 +96,7 @@ int main(int argc, char* argv[])
     // A survey that cannot be read says so and leaves homens.txt as it was.
     if (l.erro || !qtdLida || invalido > 0) {
         descartaSaida(s);
-        return falha(l.erro ? "pesquisa.txt nao existe"
+        return falha(l.erro ? naoLido("pesquisa.txt")
                      : !qtdLida ? "pesquisa.txt: quantidade invalida"
                      : erroDeRegistro(l, invalido, linha));
     }

@@ -33,10 +33,9 @@ const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A decimal from p: digits, at least one, and at most one decimal mark. Its
-// digits are an integer m and its decimals c, the value m / 10^c: where m is
-// below 2^53 and c at most 22 (at most 19 digits make both so), m and 10^c
-// are exact doubles, and one correctly rounded division gives the double
+// A decimal from p: digits, at least one, and at most one decimal mark, m / 10^c.
+// Where m is below 2^53 and c at most 22 (at most 19 digits make both so), m and
+// 10^c are exact doubles, and one correctly rounded division gives the double
 // strtod gives. Returns the end of its text, or nullptr for any other.
 inline const char* decimalComum(const char* p, const char* fim, double& v)
 {

@@ -87,8 +87,15 @@ if(EXISTS "${CASO}/estado")
 endif()
 
 
+# A case without saida is not one yet: under the rewrite it is run against
+# an empty one and fails, so that the rewrite starts it (its saida, erro,
+# estado and depois/ written from the run); otherwise it fails at once.
+set(semSaida OFF)
 if(NOT EXISTS "${CASO}/saida")
-  message(FATAL_ERROR "${CASO}: falta o arquivo saida")
+  if(NOT "$ENV{CASO_REESCREVER}" STREQUAL "1" OR REESCREVIVEL STREQUAL "OFF")
+    message(FATAL_ERROR "${CASO}: falta o arquivo saida")
+  endif()
+  set(semSaida ON)
 endif()
 
 # Copies a file, a symlink or a folder tree, turning LF into CR LF when asked.
@@ -211,7 +218,12 @@ endif()
 if(IS_DIRECTORY "${CASO}/depois")
   copia("${CASO}/depois" "${esp}/depois")
 endif()
-copia("${CASO}/saida" "${esp}/saida")
+if(semSaida)
+  file(WRITE "${esp}/saida" "")
+  falha("falta o arquivo saida: o caso comeca pelo que o programa fez")
+else()
+  copia("${CASO}/saida" "${esp}/saida")
+endif()
 if(EXISTS "${CASO}/erro")
   copia("${CASO}/erro" "${esp}/erro")
 else()

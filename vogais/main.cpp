@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "../comum/arquivo.h"
 #include "../comum/inicio.h"
@@ -70,15 +71,14 @@ std::size_t proximoBloco(std::FILE* arquivo, char* bloco, int& faltam)
 int main(int argc, char* argv[])
 {
     inicia(argc, argv);
-    std::FILE* arquivo = abreLeitura("dados.txt");
+    bool falta = false;
+    std::FILE* arquivo = abreLeitura("dados.txt", falta);
     if (!arquivo) {
-        return falha(naoExiste("dados.txt"));
+        return falha(falta ? naoExiste("dados.txt") : naoLido("dados.txt"));
     }
     // Static: too large for the stack of every platform (a browser's).
     static char bloco[BLOCO + LINHAS];
     int faltam = LINHAS;
-    // The first block read before an old file written in place is emptied:
-    // a dados.txt that cannot be read leaves it as it was.
     std::size_t n = proximoBloco(arquivo, bloco, faltam);
     // Notepad's "Unicode" copied byte by byte would be broken UTF-16 (its
     // mark holds no vowel, so it is the same masked).
@@ -87,26 +87,33 @@ int main(int argc, char* argv[])
         return falha("dados.txt: arquivo em UTF-16; salve-o como UTF-8");
     }
     saida s{};
-    if (!abreSaida("sem_vogal.txt", s)) {
+    if (!abreSaida("sem_vogal.txt", s, arquivo)) {
         std::fclose(arquivo);
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
+    // To a new file a block at a time, so that a line of any length costs
+    // no more memory; where the old file is written in place, kept in
+    // retido until the three lines are read whole, so that a read that
+    // fails leaves that file as it was.
+    std::string retido;
     bool lido = !std::ferror(arquivo);
-    if (lido) {
-        preparaSaida(s);
-    }
     while (lido && n > 0) {
-        if (std::fwrite(bloco, 1, n, s.arquivo) != n) {
-            s.erro = true;
+        if (emLugar(s)) {
+            retido.append(bloco, n);
+        } else {
+            escreve(s, bloco, n);
         }
         n = proximoBloco(arquivo, bloco, faltam);
         lido = !std::ferror(arquivo);
     }
     std::fclose(arquivo);
-    // A file that cannot be read is as good as no file.
     if (!lido) {
         descartaSaida(s);
-        return falha("dados.txt nao existe");
+        return falha(naoLido("dados.txt"));
+    }
+    if (emLugar(s)) {
+        preparaSaida(s, retido.size());
+        escreve(s, retido);
     }
     if (!fechaSaida(s)) {
         return falha("nao foi possivel gravar sem_vogal.txt");

@@ -88,7 +88,10 @@ async function acesso(t, navegador, endereco) {
   {
     const { contexto, pag } = await abre(navegador, endereco, [], { viewport: { width: 360, height: 700 } });
     await pag.getByLabel('Programa', { exact: true }).focus();
-    await pag.keyboard.press('End'); // raiz, the last
+    // raiz, wherever PROGRAMAS puts it: from the first, a key a program.
+    const ordem = await pag.locator('#programa option').evaluateAll((os) => os.map((o) => o.value));
+    await pag.keyboard.press('Home');
+    for (let i = 0; i < ordem.indexOf('raiz'); i++) await pag.keyboard.press('ArrowDown');
     await pag.getByRole('button', { name: 'Executar', exact: true }).focus();
     await pag.keyboard.press('Enter');
     await pag.keyboard.type('9\n0,001\n');
