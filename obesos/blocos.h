@@ -18,7 +18,7 @@ const std::size_t TAM_BLOCO = 1 << 18;
 
 struct leitor {
     std::FILE* arquivo;
-    std::vector<char> bloco;
+    std::vector<char> bloco; // its bytes read end in a NUL
     std::size_t pos; // next byte to scan
     std::size_t fim; // end of the bytes read
     bool acabou;     // no more bytes (so, with no file, for bytes in memory)
@@ -48,7 +48,7 @@ inline leitor leitorDe(std::FILE* arquivo)
 {
     std::size_t tamanho = 0;
     const bool noInicio = tamanhoDe(arquivo, tamanho);
-    return leitor{arquivo, std::vector<char>(TAM_BLOCO), 0, 0, !noInicio, !noInicio, 0, 0, '\0',
+    return leitor{arquivo, std::vector<char>(TAM_BLOCO + 1), 0, 0, !noInicio, !noInicio, 0, 0, '\0',
                   tamanho};
 }
 
@@ -68,11 +68,11 @@ inline bool recarrega(leitor& l)
     std::memmove(l.bloco.data(), l.bloco.data() + l.pos, resto);
     l.pos = 0;
     l.fim = resto;
-    const std::size_t lidos =
-        std::fread(l.bloco.data() + resto, 1, l.bloco.size() - resto, l.arquivo);
+    const std::size_t lidos = std::fread(l.bloco.data() + resto, 1, TAM_BLOCO - resto, l.arquivo);
     l.fim += lidos;
+    l.bloco[l.fim] = '\0'; // the bytes read end in a NUL, for the fast reader
     l.erro = l.erro || std::ferror(l.arquivo);
-    l.acabou = lidos < l.bloco.size() - resto;
+    l.acabou = lidos < TAM_BLOCO - resto;
     return lidos > 0;
 }
 
@@ -166,7 +166,7 @@ OBESOS_FORA_DE_LINHA bool leRegistro(leitor& l, Registro& reg, std::size_t& linh
     pulaBrancos(l);
     linha = l.linhas + 1;
     const char* p = l.bloco.data() + l.pos;
-    if (const char* fim = leComum(p, l.bloco.data() + l.fim, reg)) {
+    if (const char* fim = leComum(p, reg)) {
         l.pos += static_cast<std::size_t>(fim - p);
         return true;
     }

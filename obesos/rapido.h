@@ -1,10 +1,10 @@
 // obesos' fast reader, leComum, for bench/obesos: a record of the common
-// shape ("M 10 1.40 60", one a line) read from a range of bytes into the
-// record, with no state of its own. Any other record, and one that may go on
-// past the range, is left to the general reader (blocos.h), which takes each
-// field through comum/numero.h. Built with OBESOS_GERAL there is no fast path
-// (tests/rapido_e_geral.cmake compares both builds byte for byte); a harness
-// may call leComum and leRegistroGeral on the same bytes.
+// shape ("M 10 1.40 60", one a line) read into the record from bytes that end
+// in a NUL (a std::string's, the survey's block), with no state of its own.
+// Any other record, and one that may go on past them, is left to the general
+// reader (blocos.h), which takes each field through comum/numero.h. Built
+// with OBESOS_GERAL there is no fast path (tests/rapido_e_geral.cmake compares
+// both builds byte for byte); a harness may call leComum and leRegistroGeral.
 #ifndef OBESOS_RAPIDO_H
 #define OBESOS_RAPIDO_H
 
@@ -37,22 +37,22 @@ const double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // Where m is below 2^53 and c at most 22 (at most 19 digits make both so), m and
 // 10^c are exact doubles, and one correctly rounded division gives the double
 // strtod gives. Returns the end of its text, or nullptr for any other.
-inline const char* decimalComum(const char* p, const char* fim, double& v)
+inline const char* decimalComum(const char* p, double& v)
 {
     const char* ini = p;
     std::uint64_t m = 0; // wraps harmlessly past 19 digits, which are refused
-    for (; p < fim && digito(*p); ++p) {
+    for (; digito(*p); ++p) {
         m = m * 10 + static_cast<unsigned>(*p - '0');
     }
     std::ptrdiff_t casas = 0, digitos = p - ini;
-    if (p < fim && marcaDecimal(*p)) {
+    if (marcaDecimal(*p)) {
         const char* fracao = ++p;
-        for (; p < fim && digito(*p); ++p) {
+        for (; digito(*p); ++p) {
             m = m * 10 + static_cast<unsigned>(*p - '0');
         }
         digitos += casas = p - fracao;
     }
-    if (digitos == 0 || digitos > 19 || m >= (std::uint64_t{1} << 53)) {
+    if (digitos == 0 || digitos > 19 || (m >> 53) != 0) {
         return nullptr;
     }
     v = static_cast<double>(static_cast<std::int64_t>(m)) / POTENCIAS[casas];
@@ -60,26 +60,26 @@ inline const char* decimalComum(const char* p, const char* fim, double& v)
 }
 
 // The record at p of the common shape (a letter, an age of at most nine
-// digits, two such decimals, one blank between them, a blank after before
-// fim) read into reg, a record of sexo, idade, altura and peso, as the
-// general reader reads it. Returns its end, or nullptr, reg untouched.
+// digits, two such decimals, one blank between them and one after; the NUL
+// that ends the bytes is none) read into reg, a record of sexo, idade,
+// altura and peso, as the general reader reads it. Returns its end, or
+// nullptr, reg untouched.
 template <typename Registro>
-inline const char* leComum(const char* p, const char* fim, Registro& reg)
+inline const char* leComum(const char* p, Registro& reg)
 {
     // Doubles computed wider than double (x87) would round twice.
-    if (!RAPIDO || FLT_EVAL_METHOD != 0 || fim - p < 8
-        || (static_cast<unsigned char>(*p) | 0x20u) - 'a' >= 26 || p[1] != ' ') {
+    if (!RAPIDO || FLT_EVAL_METHOD != 0 || (static_cast<unsigned char>(*p) | 0x20u) - 'a' >= 26
+        || p[1] != ' ') {
         return nullptr;
     }
     const char* q = p + 2;
     std::int32_t idade = 0; // nine digits always fit
-    for (; q < fim && q - p < 11 && digito(*q); ++q) {
+    for (; q - p < 11 && digito(*q); ++q) {
         idade = idade * 10 + (*q - '0');
     }
     double altura = 0, peso = 0;
-    if (q == p + 2 || q == fim || *q != ' ' || !(q = decimalComum(q + 1, fim, altura))
-        || q == fim || *q != ' ' || !(q = decimalComum(q + 1, fim, peso)) || q == fim
-        || !branco(*q)) {
+    if (q == p + 2 || *q != ' ' || !(q = decimalComum(q + 1, altura)) || *q != ' '
+        || !(q = decimalComum(q + 1, peso)) || !branco(*q)) {
         return nullptr;
     }
     reg = Registro{*p, idade, altura, peso};

@@ -79,7 +79,7 @@ function(le_tabela arquivo prefixo programa versao)
       math(EXPR ultima "${n} - 1")
       foreach(i RANGE ${ultima})
         set(col "${celula${i}}")
-        if(NOT col MATCHES "^(caso|programa|argumentos|entrada|saida|erro|estado|windows|web|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
+        if(NOT col MATCHES "^(caso|programa|argumentos|entrada|saida|erro|estado|windows|web|exercicio|falha|(antes|depois)/[A-Za-z0-9_.-]+)$")
           message(FATAL_ERROR "${nomeTabela}:${numLinha}: coluna desconhecida '${col}'")
         endif()
         # A second column of the same name would silently win over the first.
