@@ -14,12 +14,13 @@ endif()
 find_program(NODE NAMES node nodejs REQUIRED)
 find_program(NPM npm REQUIRED)
 
-# Each program is one module, its WebAssembly inside its .js (the page works
-# opened as a file, where nothing can be fetched), run in a worker by the
-# page: main is called by the page, then exit, so that what atexit and the
-# stream buffers hold is written as on a console.
+# Each program is one module, its glue (.js) and its WebAssembly (.wasm),
+# run in a worker by the page (web/monta.mjs lays both out, and for a page
+# opened as a file, where nothing can be fetched, both in one script): main
+# is called by the page, then exit, so that what atexit and the stream
+# buffers hold is written as on a console.
 set(ligacaoWeb
-  -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=Programa -sENVIRONMENT=worker
+  -sMODULARIZE=1 -sEXPORT_NAME=Programa -sENVIRONMENT=worker
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_exit -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=exit
   -sEXPORTED_RUNTIME_METHODS=ccall,FS

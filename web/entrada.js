@@ -7,8 +7,8 @@ mergeInto(LibraryManager.library, {
   $leDescritor__deps: ['$SYSCALLS', '$FS'],
   $leDescritor: function(fd, iov, iovcnt, pnum) {
     try {
-      var stream = SYSCALLS.getStreamFromFD(fd);
-      var num = SYSCALLS.doReadv(stream, iov, iovcnt);
+      const stream = SYSCALLS.getStreamFromFD(fd);
+      const num = SYSCALLS.doReadv(stream, iov, iovcnt);
       HEAP32[pnum >> 2] = num;
       return 0;
     } catch (e) {

@@ -5,25 +5,26 @@
 // Baixar saída.
 Pagina.execucao = (() => {
   'use strict';
-  const { $, atual, botao, baixa, banco, terminal, linha, pasta } = Pagina;
+  const { $, botao, baixa, banco, terminal, linha, pasta } = Pagina;
 
   const descricoes = (self.Programas && Programas.descricao) || {};
   let execucoes = 0;     // runs started, so a late status is not the next run's
+  let rodando = null;    // the run under way (Executor's), if any
   let saida = [];        // what the last run wrote to its standard output
   let erros = [];        // and to its standard error
   let toque = false;     // Executar was touched: the student types in the plain box
   let entradaEscolhida = false; // the student chose Entrada for this program
 
-  function estado(texto, rodando) {
+  function estado(texto, emCurso) {
     $('estado').textContent = texto;
-    $('estado').classList.toggle('rodando', !!rodando);
+    $('estado').classList.toggle('rodando', !!emCurso);
   }
 
   // Where the student types: the plain box on a touch screen, else the terminal.
   function foca() {
     if (toque && !$('linha').disabled) {
       $('linha').focus({ preventScroll: true });
-      $('linha').scrollIntoView({ block: 'center' });
+      terminal.mostraCursor(); // the question and the box, together
     } else {
       terminal.foca();
     }
@@ -35,7 +36,7 @@ Pagina.execucao = (() => {
 
   function executa(ev) {
     toque = !!ev && (ev.pointerType === 'touch' || ev.pointerType === 'pen');
-    if (atual.execucao) {
+    if (rodando) {
       foca(); // a second click: one run, and the focus stays where one types
       return;
     }
@@ -50,10 +51,10 @@ Pagina.execucao = (() => {
     const dados = lidos.then((m) => nomes.filter((n) => m.has(n)).map((n) => ({ nome: n, dados: m.get(n) })));
     saida = [];
     erros = [];
-    atual.entradaAcabou = !!arquivoEntrada;
-    linha.recomeca();
     ++execucoes;
     pasta.aviso('');
+    mostraGravados([]);
+    $('oferta').textContent = '';
     estado(`executando ${nome}${arquivoEntrada ? ` < ${arquivoEntrada}` : ''}`, true);
     let dadosLidos = [];
     const ex = Executor.executa({
@@ -63,20 +64,14 @@ Pagina.execucao = (() => {
         (fluxo === 1 ? saida : erros).push(bytes);
         terminal.escreve(bytes);
       },
-      aoEsperar: () => {
-        if (atual.execucao === ex) {
-          linha.espera();
-        }
-      },
+      aoEsperar: () => linha.espera(ex),
       aoTerminar: (res) => terminou(nome, res, dadosLidos, arquivoEntrada),
     });
-    atual.execucao = ex;
+    rodando = ex;
+    linha.recomeca(ex, { entradaAcabou: !!arquivoEntrada, fimDaEntrada: atualizaBotoes });
     if (arquivoEntrada) {
       // As < does in a console: the file is the input, and its end the input's end.
-      lidos.then((m) => {
-        ex.envia(m.get(arquivoEntrada) || new Uint8Array(0));
-        ex.fimDaEntrada();
-      });
+      lidos.then((m) => linha.responde(ex, m.get(arquivoEntrada) || new Uint8Array(0)));
     }
     atualizaBotoes();
     foca();
@@ -101,7 +96,9 @@ Pagina.execucao = (() => {
   }
 
   function terminou(nome, res, dados, arquivoEntrada) {
-    atual.execucao = null;
+    rodando = null;
+    // A student who looked at the terminal sees its last rows and the status.
+    const olhando = terminal.olhando();
     linha.acaba();
     // The status changes once the terminal shows all the program wrote:
     // written, then drawn (xterm.js draws at the next frame).
@@ -114,6 +111,9 @@ Pagina.execucao = (() => {
         requestAnimationFrame(() => {
           if (vez === execucoes) {
             estado(texto);
+            if (olhando) {
+              terminal.mostraFim($('estado'));
+            }
           }
           setTimeout(mostrado, 0); // once this frame is drawn
         });
@@ -155,6 +155,7 @@ Pagina.execucao = (() => {
         }
         diz(texto);
         if (vez === execucoes) {
+          mostraGravados(mudou.gravados);
           quaseNomes(descricao(nome).le, dados);
         }
       });
@@ -198,6 +199,18 @@ Pagina.execucao = (() => {
     return { guardando: guardando.sort(), feito };
   }
 
+  // The files the run wrote, each a Ver beside the status: a result only
+  // in a file (vogais, distancia) is one click away. Its name says more
+  // than the folder's own Ver of the file.
+  function mostraGravados(nomes) {
+    const el = $('gravados');
+    el.textContent = '';
+    for (const n of nomes) {
+      el.appendChild(botao(`Ver ${n}`, `Ver ${n}, gravado agora`, () => pasta.ver(n)));
+    }
+    el.hidden = nomes.length === 0;
+  }
+
   // A file the program reads is missing, and the folder holds one by a name
   // near it (as the console names it): the page names both.
   function quaseNomes(le, dadosRun) {
@@ -207,7 +220,7 @@ Pagina.execucao = (() => {
       if (nomes.includes(certo) || banco.tem(certo)) {
         continue;
       }
-      const outro = pasta.quaseNome(certo, banco.nomes());
+      const outro = Nomes.quaseNome(certo, banco.nomes());
       if (outro) {
         partes.push({ certo, outro });
       }
@@ -215,13 +228,15 @@ Pagina.execucao = (() => {
     if (partes.length === 0) {
       return;
     }
-    const el = $('aviso');
+    // Beside the status, where the student reads that the file is missing.
+    const el = $('oferta');
     el.textContent = '';
     for (const p of partes) {
       const t = document.createElement('p');
       t.textContent = `O programa procura ${p.certo}, que não está na pasta; a pasta tem ${p.outro}. `;
       t.appendChild(botao(`Renomear ${p.outro}`, `Renomear ${p.outro} para ${p.certo}`, () => {
         pasta.renomeia(p.outro, p.certo);
+        el.textContent = '';
         pasta.aviso(`${p.outro} agora se chama ${p.certo}.`);
       }));
       el.appendChild(t);
@@ -229,33 +244,37 @@ Pagina.execucao = (() => {
   }
 
   function para() {
-    if (atual.execucao) {
-      atual.execucao.para();
+    if (rodando) {
+      rodando.para();
     }
   }
 
   function atualizaBotoes() {
-    const rodando = !!atual.execucao;
-    const aberta = rodando && !atual.entradaAcabou;
+    const emCurso = !!rodando;
+    const aberta = linha.aberta();
     // Executar stays focusable while a program runs: a second click or
     // Enter takes the focus back to where the student types.
-    $('executar').setAttribute('aria-disabled', rodando ? 'true' : 'false');
-    $('programa').disabled = rodando;
-    $('entrada').disabled = rodando || !descricao($('programa').value).dialogo;
+    $('executar').setAttribute('aria-disabled', emCurso ? 'true' : 'false');
+    $('programa').disabled = emCurso;
+    $('entrada').disabled = emCurso || !descricao($('programa').value).dialogo;
     // A list disabled says why, beside it.
-    $('troca').hidden = !rodando;
+    const semEntrada = !emCurso && !descricao($('programa').value).dialogo;
+    $('troca').hidden = !emCurso;
+    $('sem-entrada').hidden = !semEntrada;
     for (const id of ['programa', 'entrada']) {
-      if (rodando) {
+      if (emCurso) {
         $(id).setAttribute('aria-describedby', 'troca');
+      } else if (id === 'entrada' && semEntrada) {
+        $(id).setAttribute('aria-describedby', 'sem-entrada');
       } else {
         $(id).removeAttribute('aria-describedby');
       }
     }
-    $('parar').disabled = !rodando;
+    $('parar').disabled = !emCurso;
     $('fim-entrada').disabled = !aberta;
     $('linha').disabled = !aberta;
     $('enviar-linha').disabled = !aberta;
-    $('baixar-saida').disabled = rodando || !saida.some((b) => b.length > 0);
+    $('baixar-saida').disabled = emCurso || !saida.some((b) => b.length > 0);
   }
 
   // What the chosen program does, asks, reads and writes, outside the
@@ -305,13 +324,10 @@ Pagina.execucao = (() => {
     atualizaBotoes();
   }
 
-  // The chosen program's worker is made ahead of its run, and every
-  // program's code is loaded at once (the browser reads a script apart
-  // from the page): one chosen just before Executar starts its worker then.
+  // The chosen program's code is loaded, and its worker made, ahead of its
+  // run; another, when it is chosen (the service worker keeps them all
+  // once the page is ready: web/offline.js).
   Executor.prepara($('programa').value);
-  for (const o of $('programa').options) {
-    Executor.carrega(o.value).catch(() => {});
-  }
   $('programa').addEventListener('change', () => {
     entradaEscolhida = false;
     Executor.prepara($('programa').value);
@@ -319,6 +335,16 @@ Pagina.execucao = (() => {
     mostraEntradas();
   });
   $('entrada').addEventListener('change', () => { entradaEscolhida = true; });
+
+  terminal.ouve({ interrompe: para });
+  pasta.aoMostrar(mostraEntradas);
+
+  // A touch seen: the help names the touch controls.
+  window.addEventListener('pointerdown', (ev) => {
+    if (ev.pointerType === 'touch' || ev.pointerType === 'pen') {
+      document.body.classList.add('toque');
+    }
+  }, true);
 
   $('executar').addEventListener('click', executa);
   $('parar').addEventListener('click', para);
@@ -328,5 +354,5 @@ Pagina.execucao = (() => {
   });
   $('baixar-saida').addEventListener('click', () => baixa('saida.txt', new Blob(saida)));
 
-  return { mostraSobre, mostraEntradas, atualizaBotoes, para };
+  return { mostraSobre };
 })();

@@ -11,7 +11,7 @@
 // what the program got, in the order it got it.
 Pagina.linha = (() => {
   'use strict';
-  const { $, atual, terminal } = Pagina;
+  const { $, terminal } = Pagina;
   const { term, agenda, escreveJa, cabe, mostraCursor } = terminal;
 
   const codifica = new TextEncoder();
@@ -25,6 +25,12 @@ Pagina.linha = (() => {
   let pedidos = 0;        // the program's requests for a line, counted
   let pendentes = [];     // what was typed ahead: { texto, fim }, given as asked
   let inicio = null;      // where the shown line starts: { marca, coluna, pedido }
+  // The run typed to, given by recomeca: the program running (or starting),
+  // whether its input has ended (Ctrl+D, Fim da entrada, or a file given as
+  // its input), and whom to tell when it ends here.
+  let execucao = null;
+  let acabou = false;
+  let aoFimDaEntrada = () => {};
 
   const buffer = () => term.buffer.active;
   // Where the cursor is: a marker on its row (which follows the row as the
@@ -127,8 +133,9 @@ Pagina.linha = (() => {
   }
 
   // The program asks for a line: the line starts where its prompt ended.
-  function espera() {
-    if (!atual.execucao || (atual.entradaAcabou && pendentes.length === 0)) {
+  // A run that is no longer the one typed to asks nothing.
+  function espera(ex) {
+    if (!execucao || ex !== execucao) {
       return;
     }
     const pedido = ++pedidos;
@@ -137,6 +144,29 @@ Pagina.linha = (() => {
       entrega(pendentes.shift());
     } else {
       pedindo = true;
+    }
+  }
+
+  // A file given as the input (Entrada): its lines wait as lines typed
+  // ahead do, each shown after the prompt that reads it, as a console
+  // echoes what is typed; the program gets the file's bytes as they are.
+  function responde(ex, bytes) {
+    if (ex !== execucao) {
+      return;
+    }
+    const le = new TextDecoder();
+    let i = 0;
+    while (i < bytes.length) {
+      const n = bytes.indexOf(0x0a, i);
+      const fim = n < 0 ? bytes.length : n + 1;
+      const parte = bytes.subarray(i, fim);
+      const texto = le.decode(parte.subarray(0, n < 0 ? parte.length : parte.length - 1)).replace(/\r$/, '');
+      pendentes.push({ texto: visivel(texto), fim: n < 0 ? '' : '\n', bytes: parte.slice() }); // a message copies a view's whole buffer
+      i = fim;
+    }
+    pendentes.push({ texto: '', fim: '', acabou: true });
+    if (pedindo) {
+      entrega(pendentes.shift());
     }
   }
 
@@ -159,9 +189,11 @@ Pagina.linha = (() => {
       }
     });
     if (item.acabou) {
-      atual.execucao.fimDaEntrada();
+      execucao.fimDaEntrada();
+    } else if (item.bytes) {
+      execucao.envia(item.bytes);
     } else if (item.texto + item.fim !== '') {
-      atual.execucao.envia(codifica.encode(item.texto + item.fim));
+      execucao.envia(codifica.encode(item.texto + item.fim));
     }
   }
 
@@ -254,7 +286,7 @@ Pagina.linha = (() => {
   }
 
   // Whether what is typed now goes anywhere: a run whose input is open.
-  const aberta = () => atual.execucao && !atual.entradaAcabou;
+  const aberta = () => !!execucao && !acabou;
 
   function edita(k, ctrl) {
     if (aberta()) {
@@ -263,6 +295,10 @@ Pagina.linha = (() => {
       redesenha();
     }
   }
+
+  // Text with no control character but the tab: what a line shows.
+  const visivel = (t) => Array.from(t)
+    .filter((c) => c === '\t' || (c >= ' ' && c !== '\x7f' && !(c >= '\x80' && c <= '\x9f'))).join('');
 
   // Text typed, pasted or composed, put in at the cursor; a line end ends
   // the line, given whole as a console gives it. A pasted CR LF or lone CR
@@ -274,8 +310,7 @@ Pagina.linha = (() => {
     term.scrollToBottom();
     const partes = texto.split(/\r\n|\r|\n/);
     for (let i = 0; i < partes.length; ++i) {
-      const parte = Array.from(partes[i])
-        .filter((c) => c === '\t' || (c >= ' ' && c !== '\x7f' && !(c >= '\x80' && c <= '\x9f'))).join('');
+      const parte = visivel(partes[i]);
       if (parte !== '') {
         const antes = linha.slice(0, pos).join('') + parte;
         const depois = linha.slice(pos).join('');
@@ -309,9 +344,9 @@ Pagina.linha = (() => {
     if (linha.length > 0) {
       acabaLinha('');
     }
-    atual.entradaAcabou = true;
+    acabou = true;
     poeNaFila({ texto: '', fim: '', acabou: true });
-    Pagina.execucao.atualizaBotoes();
+    aoFimDaEntrada();
   }
 
   // A run begins or ends: nothing typed, nothing asked for, nothing typed
@@ -325,10 +360,17 @@ Pagina.linha = (() => {
     ++pedidos;
   }
 
+  // What the terminal's keys, pastes and box give goes to the line.
+  terminal.ouve({ texto: poeTexto, edita, ctrlD, aberta, fonte: ajusta });
+
   return {
-    // A new run's terminal: cleared, nothing typed.
-    recomeca() {
+    // A new run's terminal: cleared, nothing typed; ex the run typed to,
+    // its input already ended when entradaAcabou (a file is its input).
+    recomeca(ex, { entradaAcabou = false, fimDaEntrada = () => {} } = {}) {
       esquece();
+      execucao = ex;
+      acabou = entradaAcabou;
+      aoFimDaEntrada = fimDaEntrada;
       agenda((feito) => {
         larga(inicio && inicio.marca);
         inicio = null;
@@ -342,6 +384,8 @@ Pagina.linha = (() => {
       const chars = linha;
       const mostrada = pedindo;
       esquece();
+      execucao = null;
+      aoFimDaEntrada = () => {};
       agenda((feito) => {
         const fim = () => {
           larga(inicio && inicio.marca);
@@ -356,10 +400,8 @@ Pagina.linha = (() => {
       });
     },
     espera,
+    responde,
     terminaEntrada,
     aberta,
-    edita,
-    poeTexto,
-    ctrlD,
   };
 })();

@@ -1,5 +1,6 @@
 // Lays out the page in one folder, to open as a file or put on any static
-// web space: nothing in it is fetched, every script is a classic one.
+// web space: every script is a classic one, and opened as a file the page
+// fetches nothing (it loads scripts).
 //
 //   node web/monta.mjs --fonte <project> --npm <folder of node_modules>
 //     --destino <page folder> --versao <x.y.z> [--exemplo <file>]... <program.js>...
@@ -49,8 +50,21 @@ for (const n of nomes) {
 const html = (t) => t.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;');
 const opcoes = nomes.map((n) => `        <option value="${n}">${n}: ${html(descricao[n].resumo)}</option>`)
   .join('\n');
+// What the page says of the program chosen as it opens, laid in the page
+// as execucao.js's mostraSobre writes it: the first screen does not move
+// when the script fills it in.
+function sobre(n) {
+  const d = descricao[n];
+  const ps = [`<p class="resumo">${html(n + (d.resumo ? `: ${d.resumo}` : ''))}</p>`,
+    ...d.explicacao.map((l) => `<p>${html(l)}</p>`)];
+  const arquivos = [...(d.le.length ? [`lê ${d.le.join(', ')}`] : []), ...(d.grava.length ? [`grava ${d.grava.join(', ')}`] : [])];
+  if (arquivos.length > 0) {
+    ps.push(`<p>${html(`Arquivos da pasta: ${arquivos.join('; ')}.`)}</p>`);
+  }
+  return ps.join('');
+}
 const pagina = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
-  .replaceAll('@VERSAO@', op.versao).replace('@PROGRAMAS@', opcoes);
+  .replaceAll('@VERSAO@', op.versao).replace('@PROGRAMAS@', opcoes).replace('@SOBRE@', sobre(nomes[0]));
 fs.writeFileSync(path.join(destino, 'index.html'), pagina);
 fs.writeFileSync(path.join(destino, 'descricoes.js'),
   `self.Programas = self.Programas || {};\nProgramas.descricao = ${JSON.stringify(descricao, null, 1)};\n`);
@@ -70,6 +84,9 @@ const tamanhos = [192, 512];
 for (const n of tamanhos) {
   fs.writeFileSync(path.join(destino, `icone-${n}.png`), png(n, icone(n)));
 }
+// For a launcher that cuts the icon to its own shape: blue to the edges,
+// the prompt within the middle 80 % that every shape keeps.
+fs.writeFileSync(path.join(destino, 'icone-maskable-512.png'), png(512, icone(512, true)));
 fs.writeFileSync(path.join(destino, 'manifest.webmanifest'), `${JSON.stringify({
   name: 'Programas no navegador',
   short_name: 'Programas',
@@ -81,7 +98,8 @@ fs.writeFileSync(path.join(destino, 'manifest.webmanifest'), `${JSON.stringify({
   background_color: '#fafafa',
   theme_color: '#1a5fb4',
   icons: [{ src: 'icone.svg', sizes: 'any', type: 'image/svg+xml' },
-    ...tamanhos.map((n) => ({ src: `icone-${n}.png`, sizes: `${n}x${n}`, type: 'image/png' }))],
+    ...tamanhos.map((n) => ({ src: `icone-${n}.png`, sizes: `${n}x${n}`, type: 'image/png' })),
+    { src: 'icone-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' }],
 }, null, 1)}\n`);
 fs.copyFileSync(path.join(xterm, 'lib', 'xterm.js'), path.join(destino, 'terceiros', 'xterm.js'));
 fs.copyFileSync(path.join(xterm, 'css', 'xterm.css'), path.join(destino, 'terceiros', 'xterm.css'));
@@ -89,14 +107,23 @@ fs.copyFileSync(path.join(xterm, 'LICENSE'), path.join(destino, 'terceiros', 'xt
 fs.copyFileSync(path.join(ajuste, 'lib', 'addon-fit.js'), path.join(destino, 'terceiros', 'addon-fit.js'));
 fs.copyFileSync(path.join(ajuste, 'LICENSE'), path.join(destino, 'terceiros', 'addon-fit-LICENSE.txt'));
 
-// A worker needs its code as text, and a page opened as a file can fetch
-// none: each program's module is kept as a string in a script of its own.
-const cabeca = 'self.Programas = self.Programas || {};\nProgramas.codigo = Programas.codigo || {};\n';
+// Each program as emscripten made it, its glue and its WebAssembly, for a
+// page served over http(s), which fetches them (programas/); and, for a
+// page opened as a file, which can fetch nothing but load a script, both
+// in one script (embutidos/): the glue as a string, the WebAssembly in
+// base64 (Executor reads either).
+fs.mkdirSync(path.join(destino, 'embutidos'), { recursive: true });
+const cabeca = 'self.Programas = self.Programas || {};\nProgramas.codigo = Programas.codigo || {};\n'
+  + 'Programas.wasm = Programas.wasm || {};\n';
 for (const p of op.programa) {
   const nome = path.basename(p, '.js');
+  const wasm = p.replace(/\.js$/, '.wasm');
   const codigo = fs.readFileSync(p, 'utf8');
-  fs.writeFileSync(path.join(destino, 'programas', `${nome}.js`),
-    `${cabeca}Programas.codigo[${JSON.stringify(nome)}] = ${JSON.stringify(codigo)};\n`);
+  fs.copyFileSync(p, path.join(destino, 'programas', `${nome}.js`));
+  fs.copyFileSync(wasm, path.join(destino, 'programas', `${nome}.wasm`));
+  fs.writeFileSync(path.join(destino, 'embutidos', `${nome}.js`),
+    `${cabeca}Programas.codigo[${JSON.stringify(nome)}] = ${JSON.stringify(codigo)};\n`
+    + `Programas.wasm[${JSON.stringify(nome)}] = "${fs.readFileSync(wasm).toString('base64')}";\n`);
 }
 
 // The samples, loaded by one button, byte for byte.
@@ -110,7 +137,7 @@ fs.writeFileSync(path.join(destino, 'exemplos.js'),
 // The icon of icone.svg (a 64-unit square: a rounded blue square, a white
 // prompt and cursor), drawn at n by n pixels, 4 by 4 samples a pixel:
 // RGBA rows.
-function icone(n) {
+function icone(n, mascaravel = false) {
   const azul = [0x1a, 0x5f, 0xb4];
   const dentro = (x, y, x0, y0, x1, y1, r) => {
     const dx = Math.max(x0 + r - x, 0, x - (x1 - r));
@@ -129,9 +156,13 @@ function icone(n) {
       let branco = 0;
       for (let sy = 0; sy < 4; ++sy) {
         for (let sx = 0; sx < 4; ++sx) {
-          const x = ((px + (sx + 0.5) / 4) * 64) / n;
-          const y = ((py + (sy + 0.5) / 4) * 64) / n;
-          if (!dentro(x, y, 0, 0, 64, 64, 12)) {
+          let x = ((px + (sx + 0.5) / 4) * 64) / n;
+          let y = ((py + (sy + 0.5) / 4) * 64) / n;
+          if (mascaravel) {
+            // The square drawn at 70 %, centred: its prompt inside the safe circle.
+            x = 32 + (x - 32) / 0.7;
+            y = 32 + (y - 32) / 0.7;
+          } else if (!dentro(x, y, 0, 0, 64, 64, 12)) {
             continue;
           }
           if (perto(x, y, [15, 19], [29, 32], 3.5) || perto(x, y, [29, 32], [15, 45], 3.5)

@@ -3,6 +3,7 @@
 // part is a classic script (the page works opened as a file), a member of
 // Pagina, loaded by index.html in this order:
 //
+//   nomes.js     Nomes: the rules of the folder's names and texts, pure
 //   pagina.js    Pagina itself: what the parts share
 //   banco.js     Pagina.banco: the folder kept in the browser, one for every tab
 //   terminal.js  Pagina.terminal: the terminal, its keys, pastes and writes
@@ -12,8 +13,10 @@
 //   offline.js   Pagina.offline: served over http(s), the page kept for offline use
 //   inicio.js    the page's start, once every part is loaded
 //
-// A part takes the parts loaded before it when it loads, and calls those
-// loaded after it through Pagina when it runs. The programs themselves run
+// A part takes the parts loaded before it when it loads, and never calls one
+// loaded after it: a higher part hands a lower one what it is to call back
+// (the terminal's keys go to ouve's listeners; the line is given its run by
+// recomeca; the folder tells aoMostrar's listener). The programs themselves run
 // through Executor (executor.js); what the page says of each is its folder's
 // programa.json (descricoes.js).
 const Pagina = (() => {
@@ -47,9 +50,5 @@ const Pagina = (() => {
     $,
     botao,
     baixa,
-    // The run the terminal's typing goes to: the program running, or
-    // starting, if any (set by execucao.js), and whether its input has
-    // ended (by Ctrl+D, Fim da entrada, or a file given as Entrada).
-    atual: { execucao: null, entradaAcabou: false },
   };
 })();

@@ -9,77 +9,12 @@ Pagina.pasta = (() => {
 
   // A file larger than this would leave too little memory for the page
   // and its program (a run holds a copy of the files it may open).
-  const LIMITE_ARQUIVO = 128 * 1024 * 1024;
+  // Sizes are decimal, as a phone's or Windows' file list gives them in
+  // words: 1 MB is 1,000,000 bytes.
+  const LIMITE_ARQUIVO = 128 * 1000 * 1000;
   // Ver shows no more than this at once: a whole survey would freeze the tab.
-  const LIMITE_VISOR = 64 * 1024;
-
-  // Names of the folder: those a console's folder could hold, that read as
-  // what they are. Blanks at the ends go; a separator, a control character
-  // or one that shows nothing (zero width, bidirectional, blanks other than
-  // the space) is refused, named by its code; at most 255 bytes of UTF-8,
-  // as most file systems allow.
-  const LIMITE_NOME = 255;
-  const CONTROLE = /\p{Cc}/u;
-  const INVISIVEL = /[\p{Cf}\p{Cs}\p{Zl}\p{Zp}\u00a0\u1680\u2000-\u200a\u202f\u205f\u3000\u115f\u1160\u3164\uffa0\u2800]/u;
-  const ESTRANHO = new RegExp(`${CONTROLE.source}|${INVISIVEL.source}`, 'gu');
-
-  const codigo = (c) => `U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
-
-  // A name as the page writes it in a message: what shows nothing by its code.
-  function mostraNome(nome) {
-    const n = nome.replace(ESTRANHO, (c) => `[${codigo(c)}]`);
-    return Array.from(n).length > 60 ? `${Array.from(n).slice(0, 60).join('')}…` : n;
-  }
-
-  // { nome } with the blanks at its ends gone, or { erro } saying why not.
-  function confereNome(bruto) {
-    const nome = bruto.trim();
-    const c = nome.match(ESTRANHO);
-    let erro = '';
-    if (nome === '') {
-      erro = 'O nome está vazio.';
-    } else if (nome === '.' || nome === '..') {
-      erro = 'O nome não pode ser . nem ..';
-    } else if (/[\/\\]/.test(nome)) {
-      erro = 'Um nome de arquivo, sem / nem \\.';
-    } else if (c) {
-      erro = `O nome tem ${CONTROLE.test(c[0]) ? 'um caractere de controle' : 'um caractere que não aparece'}`
-        + ` (${codigo(c[0])}).`;
-    } else if (new TextEncoder().encode(nome).length > LIMITE_NOME) {
-      erro = `O nome é longo demais (o limite é de ${LIMITE_NOME} bytes).`;
-    }
-    return erro ? { erro } : { nome };
-  }
-
-  // As the console's rule, byte for byte: the name, ignoring ASCII case,
-  // or with .txt added or taken away, or the stem with " (N).txt".
-  const minusculas = (s) => s.replace(/[A-Z]/g, (c) => c.toLowerCase());
-  function antesEmBytes(a, b) {
-    const x = new TextEncoder().encode(a);
-    const y = new TextEncoder().encode(b);
-    for (let i = 0; i < Math.min(x.length, y.length); ++i) {
-      if (x[i] !== y[i]) {
-        return x[i] - y[i];
-      }
-    }
-    return x.length - y.length;
-  }
-  function quaseNome(certo, nomes) {
-    const baixo = minusculas(certo);
-    const tronco = baixo.endsWith('.txt') ? baixo.slice(0, -4) : baixo;
-    const proximos = nomes.filter((outro) => {
-      const o = minusculas(outro);
-      if (outro === certo) {
-        return false;
-      }
-      if (o === baixo || o === `${baixo}.txt` || (baixo.endsWith('.txt') && o === tronco)) {
-        return true;
-      }
-      const m = o.startsWith(`${tronco} (`) && o.endsWith(').txt') ? o.slice(tronco.length + 2, -5) : '';
-      return /^[0-9]+$/.test(m);
-    });
-    return proximos.sort(antesEmBytes)[0] || '';
-  }
+  const LIMITE_VISOR = 64 * 1000;
+  const { confereNome, mostraNome, antesEmBytes, utf16, corte } = Nomes;
 
   // Uploads being read: a run waits for them, a closing tab asks first.
   let lendo = 0;
@@ -88,12 +23,22 @@ Pagina.pasta = (() => {
   function mostraGuardando() {
     $('guardando').hidden = !(gravando || lendo > 0);
   }
+  // Closing the page loses what is not stored: files on their way to the
+  // store, the whole folder where the browser keeps none, a file the store
+  // did not take (offered for download).
+  let semGuarda = false;
+  const perde = () => gravando || lendo > 0 || (semGuarda && banco.quantos() > 0)
+    || naoGuardados.some((x) => x.dados);
   window.addEventListener('beforeunload', (ev) => {
-    if (gravando || lendo > 0) {
+    if (perde()) {
       ev.preventDefault();
       ev.returnValue = '';
     }
   });
+
+  // Who shows what the folder holds elsewhere (the Entrada list of
+  // execucao.js, loaded later): told each time the list is drawn.
+  let aoMostrarPasta = () => {};
 
   // Files the store did not take, named together until the next message.
   let naoGuardados = [];
@@ -114,19 +59,20 @@ Pagina.pasta = (() => {
         () => baixa(x.nome, new Blob([x.dados])))));
     },
     recusado: () => {
+      semGuarda = true;
       $('sem-guarda').textContent = 'Este navegador não guarda a pasta: baixe os arquivos que quiser'
         + ' manter antes de fechar a página.';
     },
   });
 
   function tamanho(n) {
-    if (n < 1024) {
+    if (n < 1000) {
       return n + (n === 1 ? ' byte' : ' bytes');
     }
-    if (n < 1024 * 1024) {
-      return `${(n / 1024).toFixed(1).replace('.', ',')} KB`;
+    if (n < 999950) {
+      return `${(n / 1000).toFixed(1).replace('.', ',')} KB`;
     }
-    return `${(n / (1024 * 1024)).toFixed(1).replace('.', ',')} MB`;
+    return `${(n / 1e6).toFixed(1).replace('.', ',')} MB`;
   }
 
   function mostra() {
@@ -160,48 +106,7 @@ Pagina.pasta = (() => {
       const outra = linhas.length > 0 ? linhas[Math.min(linha, linhas.length - 1)].querySelectorAll('button')[coluna] : null;
       (b || outra || $('enviar')).focus();
     }
-    Pagina.execucao.mostraEntradas();
-  }
-
-  // Where to cut a file's first bytes without halving a character.
-  function corte(bytes, max, tipo) {
-    if (bytes.length <= max) {
-      return bytes.length;
-    }
-    if (tipo) {
-      const c = max - (max % 2);
-      const u = tipo === 'utf-16be' ? (bytes[c - 2] << 8) | bytes[c - 1] : (bytes[c - 1] << 8) | bytes[c - 2];
-      return u >= 0xd800 && u < 0xdc00 ? c - 2 : c; // not half a surrogate pair
-    }
-    let i = max;
-    while (i > max - 4 && i > 0 && (bytes[i] & 0xc0) === 0x80) {
-      --i;
-    }
-    return i;
-  }
-
-  // UTF-16 by its byte order mark, or by the zero bytes of mostly ASCII text.
-  function utf16(bytes) {
-    if (bytes.length >= 2 && bytes[0] === 0xff && bytes[1] === 0xfe) {
-      return 'utf-16le';
-    }
-    if (bytes.length >= 2 && bytes[0] === 0xfe && bytes[1] === 0xff) {
-      return 'utf-16be';
-    }
-    const n = Math.min(bytes.length, 4096) & ~1;
-    let zerosPares = 0;
-    let zerosImpares = 0;
-    for (let i = 0; i < n; i += 2) {
-      zerosPares += bytes[i] === 0 ? 1 : 0;
-      zerosImpares += bytes[i + 1] === 0 ? 1 : 0;
-    }
-    if (n >= 4 && zerosImpares > n / 4 && zerosPares === 0) {
-      return 'utf-16le';
-    }
-    if (n >= 4 && zerosPares > n / 4 && zerosImpares === 0) {
-      return 'utf-16be';
-    }
-    return '';
+    aoMostrarPasta();
   }
 
   function mostraArquivo(nome) {
@@ -463,9 +368,12 @@ Pagina.pasta = (() => {
 
   return {
     mostra,
+    aoMostrar(f) {
+      aoMostrarPasta = f;
+    },
     aviso,
     renomeia,
-    quaseNome,
+    ver: mostraArquivo,
     // Resolves once every upload begun is in the folder.
     prontos: () => chegada,
   };

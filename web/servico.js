@@ -1,7 +1,8 @@
 // The page's service worker (laid out by web/servico.mjs, which fills in
 // the page's files and the cache's name): every file of the page is kept
-// at install, and served from there, so that the page loads and runs with
-// no network after one visit. The cache is named by the page's version
+// at install (a part loaded on demand, under a folder sob-demanda/, once
+// the page first fetches it), and served from there, so that the page
+// loads and runs with no network after one visit. The cache is named by the page's version
 // and a hash of its files: a page that changed is a new service worker,
 // which keeps its own files and, once no tab runs the old one, deletes the
 // old cache. An open tab never mixes files of two versions.
@@ -12,10 +13,36 @@ const ARQUIVOS = [/* @ARQUIVOS@ */];
 const PREFIXO = `programas ${self.registration.scope} `;
 const CACHE = `${PREFIXO}@VERSAO@`;
 
+// This version's bytes of a file: the browser's copy when the page has
+// just fetched it (nothing fetched twice) and its hash is the one listed,
+// else fetched anew past the browser's cache.
+const hex = (b) => Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, '0')).join('');
+function desta(endereco, digesto) {
+  const le = (modo) => fetch(new Request(endereco, { cache: modo })).then((r) => {
+    if (!r.ok) {
+      throw new Error(`${endereco}: ${r.status}`);
+    }
+    return r.arrayBuffer().then((b) => crypto.subtle.digest('SHA-256', b)
+      .then((d) => (hex(d) === digesto ? new Response(b, { headers: r.headers }) : null)));
+  });
+  return le('force-cache').then((r) => r || le('reload')).then((r) => {
+    if (!r) {
+      throw new Error(`${endereco}: não é desta versão`);
+    }
+    return r;
+  });
+}
+
 self.addEventListener('install', (ev) => {
-  // Fetched anew, not from the browser's HTTP cache: this version's bytes.
-  ev.waitUntil(caches.open(CACHE)
-    .then((c) => c.addAll(ARQUIVOS.map((a) => new Request(a, { cache: 'reload' })))));
+  ev.waitUntil(caches.open(CACHE).then((c) => Promise.all(ARQUIVOS.map(([a, digesto]) =>
+    desta(a, digesto).then((r) => c.put(new URL(a, self.registration.scope).href, r))))));
+});
+
+// The page's Atualizar: this version takes the place of the one the tabs run.
+self.addEventListener('message', (ev) => {
+  if (ev.data && ev.data.tipo === 'assume') {
+    self.skipWaiting();
+  }
 });
 
 self.addEventListener('activate', (ev) => {
@@ -34,7 +61,18 @@ self.addEventListener('fetch', (ev) => {
   const url = new URL(pedido.url);
   const chave = url.href.startsWith(self.registration.scope) && url.pathname.endsWith('/')
     ? new URL('index.html', url).href : pedido;
-  ev.respondWith(caches.open(CACHE)
-    .then((c) => c.match(chave, { ignoreSearch: true }))
-    .then((guardado) => guardado || fetch(pedido)));
+  // A part loaded on demand (under sob-demanda/) is kept once fetched.
+  const sobDemanda = url.href.startsWith(self.registration.scope)
+    && url.pathname.slice(new URL(self.registration.scope).pathname.length).split('/').includes('sob-demanda');
+  ev.respondWith(caches.open(CACHE).then((c) => c.match(chave, { ignoreSearch: true }).then((guardado) => {
+    if (guardado) {
+      return guardado;
+    }
+    return fetch(pedido).then((r) => {
+      if (sobDemanda && r.ok) {
+        c.put(url.href, r.clone()).catch(() => {});
+      }
+      return r;
+    });
+  })));
 });

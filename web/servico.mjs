@@ -28,15 +28,23 @@ function arquivos(pasta, rel) {
       return e.isDirectory() ? arquivos(pasta, r) : [r];
     });
 }
-const lista = arquivos(op.destino, '').filter((r) => r !== ele)
+// Kept at install: every file but the scripts of a page opened as a file
+// (embutidos/, which a served page never asks for) and the parts loaded on
+// demand (any file under a folder sob-demanda/, kept once first fetched).
+const todos = arquivos(op.destino, '').filter((r) => r !== ele)
   .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+const lista = todos.filter((r) => !r.startsWith('embutidos/') && !r.split('/').includes('sob-demanda'));
 const hash = crypto.createHash('sha256');
-for (const r of lista) {
+const digestos = {};
+for (const r of todos) {
   const dados = fs.readFileSync(path.join(op.destino, r));
   hash.update(`${r}\0${dados.length}\0`);
   hash.update(dados);
+  digestos[r] = crypto.createHash('sha256').update(dados).digest('hex');
 }
-const enderecos = lista.map((r) => r.split('/').map(encodeURIComponent).join('/'));
+// Each with the hash of its bytes: the worker takes a file the browser
+// already holds (the page fetched it) only when it is this version's.
+const enderecos = lista.map((r) => [r.split('/').map(encodeURIComponent).join('/'), digestos[r]]);
 const modelo = fs.readFileSync(path.join(op.fonte, 'web', ele), 'utf8');
 fs.writeFileSync(path.join(op.destino, ele), modelo
   .replace('[/* @ARQUIVOS@ */]', JSON.stringify(enderecos, null, 1))

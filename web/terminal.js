@@ -7,13 +7,22 @@ Pagina.terminal = (() => {
   'use strict';
   const { $ } = Pagina;
 
+  // Who takes what is typed (linha.js) and Ctrl+C (execucao.js): parts
+  // loaded later, which say so through ouve.
+  const ouvintes = { texto() {}, edita() {}, ctrlD() {}, interrompe() {}, fonte() {}, aberta: () => false };
+
   let compondo = false;   // an input method's composition is under way
   let vistaPedida = false; // mostraCursor waits for the next frame
+
+  // A phone's 360 pixels hold 40 columns and more with a smaller font: a
+  // program's result on one row, not broken in two.
+  const estreita = window.matchMedia('(max-width: 479px)');
+  const tamanhoFonte = () => (estreita.matches ? 13 : 15);
 
   const term = new Terminal({
     convertEol: true, // a program's "\n" is a console's line end
     cursorBlink: true,
-    fontSize: 15,
+    fontSize: tamanhoFonte(),
     scrollback: 5000,
   });
   const ajuste = new FitAddon.FitAddon();
@@ -88,13 +97,13 @@ Pagina.terminal = (() => {
     const so = !ev.ctrlKey && !ev.altKey && !ev.metaKey; // no modifier but Shift
     if (k === 'Enter') {
       ev.preventDefault();
-      Pagina.linha.poeTexto('\n');
+      ouvintes.texto('\n');
     } else if (EDICAO.has(k) && (so || (ctrl && /^(ArrowLeft|ArrowRight|Home|End)$/.test(k)))) {
       ev.preventDefault();
-      Pagina.linha.edita(k, ctrl);
+      ouvintes.edita(k, ctrl);
     } else if (ctrl && (k === 'd' || k === 'D')) {
       ev.preventDefault();
-      Pagina.linha.ctrlD();
+      ouvintes.ctrlD();
     } else if ((ctrl || ev.metaKey) && (k === 'c' || k === 'C')) {
       // As the Windows terminal: a selection is copied; without one,
       // Ctrl+C stops the program.
@@ -103,7 +112,7 @@ Pagina.terminal = (() => {
         copia(term.getSelection());
         term.clearSelection();
       } else if (ctrl && !ev.shiftKey) {
-        Pagina.execucao.para();
+        ouvintes.interrompe();
       }
     } else if (k === 'PageUp' || k === 'PageDown') {
       ev.preventDefault();
@@ -120,27 +129,27 @@ Pagina.terminal = (() => {
   capta('compositionend', (ev) => {
     compondo = false;
     caixa.value = '';
-    Pagina.linha.poeTexto(ev.data || '');
+    ouvintes.texto(ev.data || '');
   });
   capta('input', (ev) => {
     if (compondo || ev.isComposing) {
       return;
     }
     if (ev.inputType === 'deleteContentBackward') {
-      Pagina.linha.edita('Backspace', false);
+      ouvintes.edita('Backspace', false);
     } else if (ev.inputType === 'deleteContentForward') {
-      Pagina.linha.edita('Delete', false);
+      ouvintes.edita('Delete', false);
     } else if (ev.inputType === 'insertLineBreak' || ev.inputType === 'insertParagraph') {
-      Pagina.linha.poeTexto('\n');
+      ouvintes.texto('\n');
     } else if (ev.data) {
-      Pagina.linha.poeTexto(ev.data);
+      ouvintes.texto(ev.data);
     }
     caixa.value = '';
   });
   capta('paste', (ev) => {
     ev.preventDefault();
     caixa.value = '';
-    Pagina.linha.poeTexto(ev.clipboardData ? ev.clipboardData.getData('text/plain') : '');
+    ouvintes.texto(ev.clipboardData ? ev.clipboardData.getData('text/plain') : '');
   });
 
   function copia(texto) {
@@ -163,8 +172,14 @@ Pagina.terminal = (() => {
   }
 
   // The line being typed stays in view, at 200 % zoom or above a phone's
-  // keyboard as well: the window is scrolled to the cursor's row.
+  // keyboard as well: the window is scrolled to the cursor's row, and
+  // typing in the plain box, to that row and the box together (the
+  // question and the answer).
   term.onWriteParsed(() => mostraCursor());
+  const linhaDoCursor = () => {
+    const linhas = term.element && term.element.querySelector('.xterm-rows');
+    return linhas && linhas.children[term.buffer.active.cursorY];
+  };
   function mostraCursor() {
     if (vistaPedida) {
       return;
@@ -172,27 +187,35 @@ Pagina.terminal = (() => {
     vistaPedida = true;
     requestAnimationFrame(() => {
       vistaPedida = false;
-      let alvo = null;
-      if (document.activeElement === caixa) {
-        const linhas = term.element && term.element.querySelector('.xterm-rows');
-        alvo = linhas && linhas.children[term.buffer.active.cursorY];
+      const cursor = linhaDoCursor();
+      if (document.activeElement === caixa && cursor) {
+        traz(cursor, cursor);
       } else if (document.activeElement === $('linha')) {
-        alvo = $('linha');
-      }
-      if (!alvo) {
-        return;
-      }
-      const r = alvo.getBoundingClientRect();
-      const vv = window.visualViewport;
-      const topo = vv ? vv.offsetTop : 0;
-      const base = topo + (vv ? vv.height : window.innerHeight);
-      const margem = 4; // whole pixels, clear of the edge
-      if (r.bottom > base) {
-        window.scrollBy(0, Math.ceil(r.bottom - base) + margem);
-      } else if (r.top < topo) {
-        window.scrollBy(0, Math.floor(r.top - topo) - margem);
+        traz(cursor || $('linha'), $('form-linha'));
       }
     });
+  }
+
+  // Scrolls the window the least that shows from the top of de to the
+  // bottom of ate in the part of the screen one sees (above a phone's
+  // keyboard too); where they do not fit, the bottom is shown.
+  function traz(de, ate) {
+    const topo = de.getBoundingClientRect().top;
+    const fundo = ate.getBoundingClientRect().bottom;
+    const vv = window.visualViewport;
+    const cima = vv ? vv.offsetTop : 0;
+    const baixo = cima + (vv ? vv.height : window.innerHeight);
+    const margem = 4; // whole pixels, clear of the edge
+    let d = 0;
+    if (topo < cima + margem) {
+      d = Math.floor(topo - cima) - margem;
+    }
+    if (fundo - d > baixo - margem) {
+      d = Math.ceil(fundo - baixo) + margem;
+    }
+    if (d !== 0) {
+      window.scrollBy(0, d);
+    }
   }
 
   // The plain box, for touch screens where the terminal's hidden input fails:
@@ -200,12 +223,12 @@ Pagina.terminal = (() => {
   // (and a phone its keyboard) for the next one.
   $('form-linha').addEventListener('submit', (ev) => {
     ev.preventDefault();
-    if (!Pagina.linha.aberta()) {
+    if (!ouvintes.aberta()) {
       return;
     }
     const v = $('linha').value;
     $('linha').value = '';
-    Pagina.linha.poeTexto(`${v.replace(/[\r\n]/g, '')}\n`);
+    ouvintes.texto(`${v.replace(/[\r\n]/g, '')}\n`);
     $('linha').focus({ preventScroll: true });
     mostraCursor();
   });
@@ -215,8 +238,32 @@ Pagina.terminal = (() => {
     term.options.screenReaderMode = $('leitor-tela').checked;
   });
 
+  // The screen's width crossed the narrow font's bound: the font changes,
+  // and whoever fits the terminal to its box (linha.js) is told.
+  estreita.addEventListener('change', () => {
+    term.options.fontSize = tamanhoFonte();
+    ouvintes.fonte();
+  });
+
   return {
     term,
+    // Whether the student looks at the terminal: its box or the plain box
+    // has the focus.
+    olhando: () => document.activeElement === caixa || document.activeElement === $('linha'),
+    // After a run: from el (the status) to the last row written in view.
+    mostraFim(el) {
+      requestAnimationFrame(() => {
+        const cursor = linhaDoCursor();
+        if (cursor) {
+          traz(el, cursor);
+        }
+      });
+    },
+    // Sets who takes the terminal's keys and its font's change: { texto,
+    // edita, ctrlD, interrompe, fonte, aberta }, any of them.
+    ouve(h) {
+      Object.assign(ouvintes, h);
+    },
     agenda,
     escreveJa,
     cabe,

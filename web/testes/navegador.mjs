@@ -63,7 +63,8 @@ export function enderecoArquivo(build) {
 // connections a browser keeps open, so that the page is offline at once.
 export async function servePasta(pasta) {
   const tipos = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-    '.txt': 'text/plain', '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+    '.txt': 'text/plain', '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+    '.wasm': 'application/wasm' };
   const pedidos = [];
   const s = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);

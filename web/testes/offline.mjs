@@ -99,8 +99,9 @@ test('depois de uma visita, sem rede, a página carrega e roda os programas com 
   const caches1 = await guardado(pag);
   const [nome] = Object.keys(caches1);
   assert.equal(Object.keys(caches1).length, 1);
-  assert.deepEqual(caches1[nome], arquivos(path.join(raiz, 'programas')).filter((a) => a !== 'servico.js')
-    .map((a) => `/programas/${a}`).sort());
+  // Every file but the scripts of a page opened as a file.
+  assert.deepEqual(caches1[nome], arquivos(path.join(raiz, 'programas'))
+    .filter((a) => a !== 'servico.js' && !a.startsWith('embutidos/')).map((a) => `/programas/${a}`).sort());
 
   await servidor.fechar();
   await contexto.setOffline(true);
@@ -131,6 +132,33 @@ test('depois de uma visita, sem rede, a página carrega e roda os programas com 
     }
   }
   await contexto.close();
+});
+
+test('a primeira visita: só o programa escolhido antes da página pronta, e nada buscado duas vezes', async () => {
+  const raiz = site('leve');
+  const servidor = await servePasta(raiz);
+  const endereco = `${servidor.endereco}programas/`;
+  const contexto = await s.navegador.newContext();
+  const { pag, falhas } = await abre(contexto, endereco);
+  await pag.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const escolhido = await pag.getByLabel('Programa', { exact: true }).inputValue();
+  // What the page asked for before its service worker: the first screen.
+  const antes = servidor.pedidos.slice(0, servidor.pedidos.indexOf('/programas/servico.js'));
+  const programas = antes.filter((p) => p.startsWith('/programas/programas/') || p.startsWith('/programas/embutidos/'));
+  assert.deepEqual(programas.sort(), [`/programas/programas/${escolhido}.js`, `/programas/programas/${escolhido}.wasm`]);
+  const bytes = antes.reduce((n, p) => n + fs.statSync(path.join(raiz, p.endsWith('/') ? `${p}index.html` : p)).size, 0);
+  assert.ok(bytes <= 1.5e6, `${bytes} bytes antes de pronta: ${antes.join(' ')}`);
+  // Then the service worker keeps the rest, each file fetched once.
+  await pag.evaluate(() => caches.keys());
+  const vezes = {};
+  for (const p of servidor.pedidos) {
+    vezes[p] = (vezes[p] || 0) + 1;
+  }
+  assert.deepEqual(Object.entries(vezes).filter(([p, n]) => n > 1 && p !== '/programas/servico.js'), []);
+  assert.deepEqual(Object.keys(vezes).filter((p) => p.startsWith('/programas/embutidos/')), []);
+  assert.deepEqual(falhas, []);
+  await contexto.close();
+  await servidor.fechar();
 });
 
 test('uma versão nova da página substitui a guardada, quando nenhuma aba usa a velha', async () => {
@@ -170,6 +198,40 @@ test('uma versão nova da página substitui a guardada, quando nenhuma aba usa a
   }, [velho, ESPERA]);
   ({ pag } = await abre(contexto, endereco));
   assert.ok((await css()).includes('/* nova */'));
+  await contexto.close();
+  await servidor.fechar();
+});
+
+test('uma versão nova, publicada com a aba aberta: Há uma nova versão, e Atualizar a carrega, a pasta mantida', async () => {
+  const raiz = site('atualiza');
+  const servidor = await servePasta(raiz);
+  const endereco = `${servidor.endereco}programas/`;
+  const contexto = await s.navegador.newContext();
+  const { pag, falhas } = await abre(contexto, endereco);
+  await pag.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const aviso = pag.getByRole('status').filter({ hasText: 'Há uma nova versão' });
+  await pag.getByLabel('Enviar arquivos').setInputFiles({ name: 'raiz.txt', mimeType: 'text/plain', buffer: Buffer.from('4\n0,01\n') });
+  await pag.getByRole('button', { name: 'Ver raiz.txt', exact: true }).waitFor({ timeout: ESPERA });
+  await pag.locator('#guardando').waitFor({ state: 'hidden', timeout: ESPERA });
+  assert.equal(await aviso.isVisible(), false, 'a primeira visita não é uma versão nova');
+
+  fs.appendFileSync(path.join(raiz, 'programas', 'pagina.css'), '\n/* nova */\n');
+  const [velho] = Object.keys(await guardado(pag));
+  execFileSync(process.execPath, [path.join(fonte, 'web', 'servico.mjs'), '--fonte', fonte,
+    '--destino', path.join(raiz, 'programas'), '--versao', velho.split(' ').pop().split('-')[0]]);
+  // The student comes back: a reload, as a returning visit is.
+  await pag.reload();
+  await pag.locator('body[data-pronta="sim"]').waitFor({ timeout: ESPERA });
+  await aviso.waitFor({ timeout: ESPERA });
+  const css = () => pag.evaluate(() => fetch('pagina.css').then((r) => r.text()));
+  assert.ok(!(await css()).includes('/* nova */'), 'até Atualizar, a versão que a aba carregou');
+  await Promise.all([pag.waitForEvent('load', { timeout: ESPERA }),
+    aviso.getByRole('button', { name: 'Atualizar' }).click()]);
+  await pag.locator('body[data-pronta="sim"]').waitFor({ timeout: ESPERA });
+  assert.ok((await css()).includes('/* nova */'), 'depois de Atualizar, a versão nova');
+  assert.deepEqual(await pag.getByRole('list', { name: 'Pasta de trabalho' }).locator('.nome').allInnerTexts(), ['raiz.txt']);
+  assert.equal(await aviso.isVisible(), false);
+  assert.deepEqual(falhas, []);
   await contexto.close();
   await servidor.fechar();
 });

@@ -169,8 +169,28 @@ test('um navegador que não guarda dados dos sites avisa antes e depois de recar
         await pag.locator('body[data-pronta="sim"]').waitFor();
         await alerta(pag, REFUSA);
         assert.deepEqual(await nomes(pag), []);
+        // The warning in the first screen, on a phone and on a Chromebook.
+        for (const [largura, altura] of [[360, 640], [1366, 768]]) {
+          await pag.setViewportSize({ width: largura, height: altura });
+          const r = await pag.evaluate(() => {
+            scrollTo(0, 0);
+            const c = document.getElementById('sem-guarda').getBoundingClientRect();
+            return { topo: c.top, base: c.bottom, altura: innerHeight };
+          });
+          assert.ok(r.topo >= 0 && r.base <= r.altura && r.base > r.topo, `${largura}x${altura}: ${JSON.stringify(r)}`);
+        }
+        // Closing with files that will not be kept asks first.
+        await envia(pag, [{ name: 'raiz.txt', buffer: '4\n0,01\n' }]);
+        await pag.getByRole('button', { name: 'Ver raiz.txt' }).waitFor();
+        await pag.getByRole('heading', { name: 'Pasta de trabalho' }).click(); // the student has used the page
         semErros(pag);
-        await pag.close();
+        const dialogo = pag.waitForEvent('dialog', { timeout: ESPERA });
+        const fechou = pag.waitForEvent('close', { timeout: ESPERA });
+        await pag.close({ runBeforeUnload: true });
+        const d = await dialogo;
+        assert.equal(d.type(), 'beforeunload');
+        await d.accept();
+        await fechou;
       });
     }
   } finally {

@@ -38,8 +38,9 @@ const telaCorrida = (pag) => pag.evaluate(() => Array.from(document.querySelecto
   (d) => d.textContent.replace(/\u00a0/g, ' ')).join(''));
 
 test('a linha que passa da borda do terminal, apagada e redigitada, é na tela o que o programa recebe', async (t) => {
-  await t.test('num celular de 360 pixels: a data de cadastro', async () => {
-    const { contexto, pag, erros } = await abre({ viewport: { width: 360, height: 740 }, isMobile: true,
+  // The narrowest phones: at 360 pixels the date's row fits.
+  await t.test('num celular de 320 pixels: a data de cadastro', async () => {
+    const { contexto, pag, erros } = await abre({ viewport: { width: 320, height: 740 }, isMobile: true,
       hasTouch: true, deviceScaleFactor: 2 });
     await executa(pag, 'cadastro');
     await esperaTela(pag, 'nome?');

@@ -19,6 +19,10 @@ foreach(tema IN LISTS temas)
   list(APPEND casosWeb "pagina.estudante.${nome}")
 endforeach()
 
+# The page's near-miss rule against the console's, over the suite's cases
+# of a missing input: node alone, no browser.
+add_test(NAME pagina.nomes COMMAND "${NODE}" "${testesWeb}/nomes.mjs")
+
 # The working folder: storage refused or full, two tabs, closing while
 # saving, Apagar, names.
 add_test(NAME pagina.pasta
@@ -33,8 +37,9 @@ set_tests_properties(pagina.acessibilidade PROPERTIES TIMEOUT 600 COST 1000)
 list(APPEND casosWeb pagina.acessibilidade)
 
 # The terminal and the controls around it: the screen is what the program
-# got; and the page offline, installable, with its icon.
-foreach(nome IN ITEMS terminal offline)
+# got; the page offline, installable, with its icon; and where things land
+# on a phone's and a Chromebook's screen.
+foreach(nome IN ITEMS terminal offline tela)
   add_test(NAME "pagina.${nome}"
     COMMAND "${NODE}" "${testesWeb}/${nome}.mjs" "${CMAKE_BINARY_DIR}")
   set_tests_properties("pagina.${nome}" PROPERTIES TIMEOUT 600 COST 1000)

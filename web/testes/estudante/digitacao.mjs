@@ -205,8 +205,8 @@ async function digitacao(t, navegador, endereco) {
   const nota = await pag.locator('#visor-nota').innerText();
   const inicio = await pag.getByRole('dialog').locator('pre').innerText();
   await confere(t, 'Ver mostra só o começo de um arquivo grande, e diz quanto de quanto',
-    Buffer.byteLength(inicio) <= 64 * 1024 && inicio.startsWith(`${n}\n${registros}`)
-    && nota.includes('64,0 KB') && nota.includes(`${(fs.statSync(pesquisa).size / 1048576).toFixed(1).replace('.', ',')} MB`),
+    Buffer.byteLength(inicio) <= 64 * 1000 && inicio.startsWith(`${n}\n${registros}`)
+    && nota.includes('64,0 KB') && nota.includes(`${(fs.statSync(pesquisa).size / 1e6).toFixed(1).replace('.', ',')} MB`),
     `${Buffer.byteLength(inicio)} bytes; ${nota}`);
   await pag.getByRole('button', { name: 'Fechar' }).click();
   await pag.getByRole('button', { name: 'Apagar pesquisa.txt' }).click();
@@ -220,7 +220,7 @@ async function digitacao(t, navegador, endereco) {
   await pag.getByRole('button', { name: 'Ver acentos.txt' }).click();
   const cortado = await pag.getByRole('dialog').locator('pre').innerText();
   await confere(t, 'Ver corta o arquivo sem partir um caractere',
-    /^aã+$/.test(cortado) && Buffer.byteLength(cortado) > 64 * 1024 - 2, `${Buffer.byteLength(cortado)} bytes`);
+    /^aã+$/.test(cortado) && Buffer.byteLength(cortado) > 64 * 1000 - 2, `${Buffer.byteLength(cortado)} bytes`);
   await pag.getByRole('button', { name: 'Fechar' }).click();
   await pag.getByRole('button', { name: 'Ver utf16.txt' }).click();
   const nota16 = await pag.locator('#visor-nota').innerText();
