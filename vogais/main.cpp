@@ -1,5 +1,6 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
+#include <cerrno> // before <string>: Microsoft's names ERANGE without it
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
