@@ -26,8 +26,9 @@ set(ligacaoWeb
   -sEXPORTED_RUNTIME_METHODS=ccall,FS
   # A function called from one place only is kept a function of its own
   # when large: a browser compiles a function better only between two of its
-  # calls, and obesos' loop over a block of its survey (rapido.h), called
-  # once a block, would otherwise become part of main, which is called once.
+  # calls, and obesos' reading of a record and writing of a man's line
+  # (blocos.h, homens.h), called once each, would otherwise become part of
+  # main, which is called once.
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200)
 # The dialogues (programa.json) wait for what is typed: their reads of
 # standard input are made asynchronous (Asyncify) by web/entrada.js. The

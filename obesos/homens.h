@@ -1,13 +1,11 @@
-// obesos at survey scale: the men's lines of homens.txt, each number written
-// back by a fast path where it can be. homens.txt is replaced only once the
-// whole survey has been checked, so its lines go straight into the new file
-// that is to replace it (never seen as homens.txt before its rename), with
-// room left at its start for the men's count; where there is no such file
-// (homens.txt written in place, a browser's folder that grows a file by
-// appends, Windows' text files), they wait in memory.
+// homens.txt, from the men's records main hands over. It replaces the old file
+// once the whole survey is checked, so the lines go straight into the new one,
+// after room for the count; where there is none (homens.txt written in place,
+// a browser's folder, Windows' text files), they wait in memory.
 #ifndef OBESOS_HOMENS_H
 #define OBESOS_HOMENS_H
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "../comum/numero.h"
 #include "../comum/saida.h"
-#include "blocos.h"
+#include "rapido.h"
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__) && !defined(OBESOS_GERAL)
 #include <sys/types.h>
@@ -26,10 +23,17 @@
 #define OBESOS_DIRETO 1 // the lines straight into the new file
 #endif
 
-// The men's lines not yet written, usado bytes of texto, and where the
-// others went. None are kept when homens.txt cannot be written. texto's
-// bytes past usado are not set: memory a large survey's lines only may
-// need is not touched before they do.
+// A number kept as written, by its bits (a survey's numbers repeat): its
+// text and, in the last byte, its length.
+struct escrito {
+    std::uint64_t bits;
+    char texto[16];
+};
+const int ESCRITOS_BITS = 12;
+
+// The men's lines not yet written, usado bytes of texto (the rest not
+// touched before it is needed), and where the others went; none are kept
+// when homens.txt cannot be written.
 struct homensTxt {
     bool guarda;
     std::unique_ptr<char[]> texto;
@@ -38,25 +42,15 @@ struct homensTxt {
     std::size_t limite;  // usado at which the lines go to the new file
     std::size_t espaco;  // bytes at the file's start left for the count
     bool comecou;        // lines went to the new file, after espaco
+    std::int32_t qtd;    // the survey's records
+    std::int32_t linhas; // the men's lines put so far
+    std::unique_ptr<escrito[]> escritos;
 };
 const std::size_t TAM_HOMENS = 1 << 18;
 // The most memory taken at the start for lines that wait in memory.
 const std::size_t TETO_HOMENS = std::size_t{1} << 26;
-
-// The longest man's line: "M ", an age of at most 11 characters, two
-// numbers of at most 13 in the general format (-1.23457e-308), as typed
-// at most 11 (0.000123456), blanks and the line end.
+// Room for a man's line: an age of 11 bytes, two numbers of 13 copied as 16.
 const std::size_t LINHA = 64;
-
-// The characters of n in decimal.
-inline std::size_t larguraDe(std::int32_t n)
-{
-    std::size_t w = (n < 0) ? 2 : 1;
-    for (std::int64_t v = (n < 0) ? -std::int64_t{n} : n; v >= 10; v /= 10) {
-        ++w;
-    }
-    return w;
-}
 
 // texto, tamanho bytes, keeping its first usado.
 inline void dimensiona(homensTxt& h, std::size_t tamanho)
@@ -69,254 +63,172 @@ inline void dimensiona(homensTxt& h, std::size_t tamanho)
     h.tamanho = tamanho;
 }
 
-// The men's lines of a survey of qtd records, previsto bytes long (0 if
-// not known), for the output s (open when guarda): no more men than
-// records, so the count's line, first in the file, takes no more room than
-// qtd's; it is left there, blank. Lines that wait in memory take no more
-// bytes than the survey's records when typed as the general format writes
-// them, so their memory is taken once for most surveys.
+// The men's lines of a survey of qtd records, previsto bytes (0 if not known),
+// for s (open when guarda): room for a count as wide as qtd left blank first;
+// lines that wait in memory mostly take no more bytes than the survey.
 inline homensTxt homensDe(bool guarda, std::int32_t qtd, std::size_t previsto, const saida& s)
 {
     homensTxt h{guarda, nullptr, 0, 0, static_cast<std::size_t>(-1),
-                larguraDe(qtd < 0 ? 0 : qtd) + 1, false};
+                std::to_string(qtd < 0 ? 0 : qtd).size() + 1, false, qtd, 0, nullptr};
     std::size_t tamanho = !guarda ? 0 : previsto < TETO_HOMENS ? previsto : TETO_HOMENS;
+    (void)s;
 #ifdef OBESOS_DIRETO
     if (guarda && !s.nova.empty()) {
         h.limite = TAM_HOMENS;
         tamanho = TAM_HOMENS; // and room for the line that crosses the limit
     }
-#else
-    (void)s;
 #endif
     dimensiona(h, h.espaco + tamanho + LINHA);
     std::memset(h.texto.get(), ' ', h.espaco);
     h.usado = h.espaco;
+    h.escritos.reset(new escrito[std::size_t{1} << ESCRITOS_BITS]());
+    for (std::size_t i = 0; i < std::size_t{1} << ESCRITOS_BITS; ++i) {
+        std::memcpy(h.escritos[i].texto, "0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\1", 16); // bits 0: 0
+    }
     return h;
 }
 
-// Where the next man's line goes: room for LINHA bytes, the memory's grown
-// where the lines wait there.
-inline char* abreLinha(homensTxt& h)
+// v in the general format, as a stream writes it (%.6g). Fast path, from 1 to
+// below 1e6: |v| times the power of ten giving six digits before the point is
+// within a part in 2^53 of the exact product, so its nearest integer is the C
+// library's digits, unless it lies within 1e-6 of a half, left to it as all else.
+inline char* poeReal(char* s, double v)
 {
-    if (h.tamanho - h.usado < LINHA) {
-        dimensiona(h, 2 * h.tamanho);
-    }
-    return h.texto.get() + h.usado;
-}
-
-// Where the lines in memory reach the limit, or leave no room for a line.
-inline char* fimLivre(homensTxt& h)
-{
-    const std::size_t fim = h.tamanho - LINHA;
-    return h.texto.get() + (h.limite < fim ? h.limite : fim);
-}
-
-inline char* poe(char* p, const char* texto, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        p[i] = texto[i];
-    }
-    return p + n;
-}
-
-inline char* poeInteiro(char* s, std::int32_t v)
-{
-    char num[12];
-    char* p = num + sizeof num;
-    std::uint32_t u = static_cast<std::uint32_t>(v);
-    if (v < 0) {
-        u = 0u - u;
-    }
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (v < 0) {
-        *--p = '-';
-    }
-    return poe(s, p, static_cast<std::size_t>(num + sizeof num - p));
-}
-
-// Fast path: a number typed as a plain decimal (digits and at most one
-// mark; no sign, no exponent, no superfluous leading zero) with at most six
-// significant digits, valued 0 or from 1e-4 up to below 1e6, is shown by the
-// general format as typed, less the zeros that end its fraction and then a
-// mark left last, and with a point for its mark: the nearest double rounds
-// back to it at six digits. Returns the end of what it wrote at s, or
-// nullptr when the text is not such a number.
-inline char* poeComoDigitado(char* s, const char* p, const char* fim)
-{
-#ifdef OBESOS_GERAL
-    (void)s, (void)p, (void)fim;
-    return nullptr;
-#endif
-    const char* q = p;
-    while (q < fim && digito(*q)) {
-        ++q;
-    }
-    const std::size_t inteiros = static_cast<std::size_t>(q - p);
-    if (inteiros == 0 || (*p == '0' && inteiros > 1)) {
-        return nullptr;
-    }
-    // Significant digits, and the zeros that come before them (0.000d is
-    // 1e-4 at the least: the integer zero and three more).
-    std::size_t significativos = (*p == '0') ? 0 : inteiros;
-    std::size_t zeros = inteiros - significativos;
-    const char* mostra = q; // end of what is shown
-    if (q < fim && !marcaDecimal(*q++)) {
-        return nullptr;
-    }
-    for (const char* r = q; r < fim; ++r) {
-        if (!digito(*r)) {
-            return nullptr;
+    const double a = v < 0 ? -v : v;
+    // a's first digit at 10^e, with no branch that the data turn either way.
+    const int e = (a >= 1e1) + (a >= 1e2) + (a >= 1e3) + (a >= 1e4) + (a >= 1e5);
+    const double x = a * POTENCIAS[5 - e];
+    const bool fixa = a >= 1 && a < 1e6; // and x below 2^20
+    const auto n = fixa ? static_cast<std::uint32_t>(x + 0.5) : 0;
+    const double meio = fixa ? x - static_cast<std::uint32_t>(x) - 0.5 : 0; // exact
+    if (RAPIDO && fixa && (meio < 0 ? -meio : meio) > 1e-6 && n < 1000000) {
+        const char d[6] = {static_cast<char>('0' + n / 100000), static_cast<char>('0' + n / 10000 % 10),
+                           static_cast<char>('0' + n / 1000 % 10), static_cast<char>('0' + n / 100 % 10),
+                           static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+        // The digits shown: the zeros that end the fraction are not.
+        const int fim = 6 - (n % 10 == 0) - (n % 100 == 0) - (n % 1000 == 0) - (n % 10000 == 0)
+                        - (n % 100000 == 0);
+        *s = '-';
+        s += v < 0;
+        for (int i = 0; i < 6; ++i) {
+            s[i + (i > e)] = d[i];
         }
-        if (*r != '0') {
-            mostra = r + 1;
-        }
-    }
-    for (; q < mostra; ++q) {
-        if (significativos == 0 && *q == '0') {
-            ++zeros;
-        } else {
-            ++significativos;
-        }
-    }
-    if (significativos > 6 || (significativos > 0 && zeros > 4)) {
-        return nullptr;
-    }
-    char* e = poe(s, p, static_cast<std::size_t>(mostra - p));
-    if (mostra > p + inteiros) {
-        s[inteiros] = '.'; // the mark typed may be a comma
-    }
-    return e;
-}
-
-// Any other number in the general format, as a stream writes it by default.
-inline char* poeReal(char* s, const char* ini, const char* fim, double v)
-{
-    if (char* e = poeComoDigitado(s, ini, fim)) {
-        return e;
+        s[e + 1] = '.'; // and shown only before a fraction
+        const int fracao = fim - (e + 1);
+        return s + (e + 1) + (fracao > 0) * (fracao + 1);
     }
     char num[32];
-    const int n = std::snprintf(num, sizeof num, "%.6g", v);
-    return poe(s, num, static_cast<std::size_t>(n));
+    const int k = std::snprintf(num, sizeof num, "%.6g", v);
+    std::memcpy(s, num, static_cast<std::size_t>(k));
+    return s + k;
 }
 
-
-inline void escreveBytes(saida& s, const char* p, std::size_t n)
+// v as poeReal writes it, copied where it was written before.
+inline char* poeNumero(homensTxt& h, char* s, double v)
 {
-    escreve(s, p, n);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    escrito& e = h.escritos[(bits * 0x9E3779B97F4A7C15u) >> (64 - ESCRITOS_BITS)];
+    if (e.bits != bits || !RAPIDO) {
+        e.bits = bits;
+        e.texto[15] = static_cast<char>(poeReal(e.texto, v) - e.texto); // at most 13
+    }
+    std::memcpy(s, e.texto, 16);
+    return s + e.texto[15];
 }
 
-// Moves the men's lines in memory on to the new file, the first time
-// with the room for the count at its start.
-inline void despeja(homensTxt& h, saida& s)
+// The lines in memory on to the new file; the first time after room for a count
+// as the men's share of the lidos records read foresees, within what is left.
+inline void despeja(homensTxt& h, std::int32_t lidos, saida& s)
 {
-    h.comecou = true;
-    escreveBytes(s, h.texto.get(), h.usado);
+    const char* ini = h.texto.get();
+    if (!h.comecou) {
+        const std::int64_t teto = std::int64_t{h.linhas} + (h.qtd - lidos);
+        std::int64_t provavel = std::int64_t{h.linhas} * h.qtd / lidos;
+        provavel = provavel < h.linhas ? h.linhas : provavel > teto ? teto : provavel;
+        const std::size_t espaco = std::to_string(provavel).size() + 1;
+        ini += h.espaco - espaco;
+        h.espaco = espaco;
+        h.comecou = true;
+    }
+    escreve(s, ini, static_cast<std::size_t>(h.texto.get() + h.usado - ini));
     h.usado = 0;
 }
 
-// The lines written up to w kept, and where the next one goes.
-inline char* proximaLinha(homensTxt& h, char* w, saida& s)
+// The man of record registro (from 0): his line, kept, and the lines to the
+// new file once they reach the limit.
+OBESOS_FORA_DE_LINHA inline void poeHomem(homensTxt& h, std::int32_t registro, std::int32_t idade,
+                                          double altura, double peso, saida& s)
 {
-    h.usado = static_cast<std::size_t>(w - h.texto.get());
+    if (!h.guarda) {
+        return;
+    }
+    ++h.linhas;
+    char* p = h.texto.get() + h.usado;
+    std::memcpy(p, "M ", 2);
+    p = std::to_chars(p + 2, p + 13, idade).ptr;
+    *p = ' ';
+    p = poeNumero(h, p + 1, altura);
+    *p = ' ';
+    p = poeNumero(h, p + 1, peso);
+    *p++ = '\n';
+    h.usado = static_cast<std::size_t>(p - h.texto.get());
     if (h.usado >= h.limite) {
-        despeja(h, s);
+        despeja(h, registro + 1, s);
+    } else if (h.tamanho - h.usado < LINHA) {
+        dimensiona(h, 2 * h.tamanho);
     }
-    return abreLinha(h);
-}
-
-// A man's line written up to fim: it is kept, and the lines go to the new
-// file once they reach the limit.
-inline void fechaLinha(homensTxt& h, char* fim, saida& s)
-{
-    h.usado = static_cast<std::size_t>(fim - h.texto.get());
-    if (h.usado >= h.limite) {
-        despeja(h, s);
-    }
-}
-
-// Reads a height or a weight; a man's goes on his line, at linha, as the
-// general format writes it.
-inline bool leCampo(leitor& l, bool homem, double& v, char*& linha)
-{
-    const char* ini = nullptr;
-    const char* fim = nullptr;
-    if (!leReal(l, v, ini, fim)) {
-        return false;
-    }
-    if (homem) {
-        *linha++ = ' ';
-        linha = poeReal(linha, ini, fim, v);
-    }
-    return true;
-}
-
-// Drops the men's lines and the output.
-inline void descartaHomens(homensTxt&, saida& s)
-{
-    descartaSaida(s);
 }
 
 #ifdef OBESOS_DIRETO
-// Moves the bytes of the file f from de on back to para (para < de), and
-// cuts the file after them, through bloco; false on any failure.
-inline bool recua(std::FILE* f, off_t de, off_t para, std::vector<char>& bloco)
+// f's bytes from de on moved to para, the file cut after them, through
+// bloco a block at a time: from the first back, from the last on.
+inline bool desloca(std::FILE* f, off_t de, off_t para, std::vector<char>& bloco)
 {
-    if (std::fflush(f) != 0) {
+    const int fd = fileno(f);
+    const off_t fim = std::fflush(f) == 0 ? lseek(fd, 0, SEEK_END) : -1;
+    if (fim < de) {
         return false;
     }
-    const int fd = fileno(f);
-    for (;;) {
-        const ssize_t n = pread(fd, bloco.data(), bloco.size(), de);
-        if (n < 0) {
+    const off_t n = fim - de, t = static_cast<off_t>(bloco.size());
+    for (off_t feito = 0; feito < n;) {
+        const off_t parte = (n - feito < t) ? n - feito : t;
+        const off_t k = (para < de) ? feito : n - feito - parte;
+        const auto bytes = static_cast<std::size_t>(parte);
+        if (pread(fd, bloco.data(), bytes, de + k) != parte
+            || pwrite(fd, bloco.data(), bytes, para + k) != parte) {
             return false;
         }
-        if (n == 0) {
-            break;
-        }
-        if (pwrite(fd, bloco.data(), static_cast<std::size_t>(n), para) != n) {
-            return false;
-        }
-        de += n;
-        para += n;
+        feito += parte;
     }
-    return ftruncate(fd, para) == 0;
+    return ftruncate(fd, para + n) == 0;
 }
 #endif
 
-// The men's count, then their lines. Those still in memory follow the room
-// left for the count, whose end the count's line takes: the file is then
-// written at once (a browser's folder copies a file at each append).
-// Those already in the new file wait after that room, which the count's
-// line fills; a narrower count moves them back, through the survey's
-// block (read to its end), and the file is cut after them.
+// The men's count, then their lines. Those in memory follow the room left for
+// the count, whose end it takes, in one write (a browser's folder copies a file
+// at each append); those in the new file follow the room there, moved through
+// the survey's block (read to its end) by a count of another width.
 inline bool gravaHomens(homensTxt& h, std::int32_t homens, std::vector<char>& bloco, saida& s)
 {
     char num[12];
-    const std::string linha(num, poe(poeInteiro(num, homens), "\n", 1));
+    const std::string linha = std::string(num, std::to_chars(num, num + 11, homens).ptr) + '\n';
     if (!h.comecou) {
         char* ini = h.texto.get() + (h.espaco - linha.size());
         std::memcpy(ini, linha.data(), linha.size());
         const std::size_t n = h.usado - (h.espaco - linha.size());
         preparaSaida(s, n);
-        escreveBytes(s, ini, n);
+        escreve(s, ini, n);
         return fechaSaida(s);
     }
 #ifdef OBESOS_DIRETO
-    escreveBytes(s, h.texto.get(), h.usado);
-    if (linha.size() < h.espaco
-        && !recua(s.arquivo, static_cast<off_t>(h.espaco), static_cast<off_t>(linha.size()), bloco)) {
-        s.erro = true;
-    }
-    if (std::fseek(s.arquivo, 0, SEEK_SET) != 0) {
-        s.erro = true;
-    }
+    escreve(s, h.texto.get(), h.usado);
+    const bool movidas = linha.size() == h.espaco
+        || desloca(s.arquivo, static_cast<off_t>(h.espaco), static_cast<off_t>(linha.size()), bloco);
+    s.erro = s.erro || !movidas || std::fseek(s.arquivo, 0, SEEK_SET) != 0;
     escreve(s, linha);
-#else
-    (void)bloco;
 #endif
+    (void)bloco;
     return fechaSaida(s);
 }
 

@@ -1,8 +1,8 @@
 // obesos: reads the survey pesquisa.txt, shows how many children in it are
 // obese and rewrites homens.txt with the men of the survey. The survey is
-// read in blocks (blocos.h), its records of the common shape by a fast path
-// (rapido.h); the men's lines go to the new homens.txt, which replaces the
-// old one only once the whole survey has been checked (homens.h).
+// read in blocks, a record at a time (blocos.h; those of the common shape by
+// the fast reader, rapido.h); the men's lines go to the new homens.txt, which
+// replaces the old one only once the whole survey has been checked (homens.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +14,8 @@
 #include "../comum/mensagem.h"
 #include "../comum/parecido.h"
 #include "../comum/saida.h"
+#include "blocos.h"
 #include "homens.h"
-#include "rapido.h"
 
 struct pessoa {
     char sexo;
@@ -23,9 +23,6 @@ struct pessoa {
     double altura;
     double peso;
 };
-
-// Reading a record, after main.
-bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, saida& s, std::size_t& linha);
 
 int GrauObesidade(double massa, double altura)
 {
@@ -51,7 +48,7 @@ int GrauObesidade(double massa, double altura)
 std::string erroDeRegistro(const leitor& l, std::int32_t n, std::size_t linha)
 {
     const std::string registro = "pesquisa.txt: registro " + std::to_string(n);
-    if (campoAusente(l)) {
+    if (l.campo == l.fim) {
         return registro + " incompleto";
     }
     return registro + " invalido (linha " + std::to_string(linha) + ")";
@@ -82,17 +79,13 @@ int main(int argc, char* argv[])
     std::size_t linha = 0;
     pessoa reg{};
     for (std::int32_t i = 0; qtdLida && i < qtd; ++i) {
-        // The records of the common shape, a block at a time (rapido.h).
-        i += leComuns(l, qtd - i, homens, criancasObesas, h, s);
-        if (i == qtd) {
-            break;
-        }
-        if (!leRegistro(l, reg, h, s, linha)) {
+        if (!leRegistro(l, reg, linha)) {
             invalido = i + 1;
             break;
         }
         if (reg.sexo == 'M') {
             ++homens;
+            poeHomem(h, i, reg.idade, reg.altura, reg.peso, s);
         }
         if (reg.idade < 13 && GrauObesidade(reg.peso, reg.altura) >= 1) {
             ++criancasObesas;
@@ -102,53 +95,18 @@ int main(int argc, char* argv[])
 
     // A survey that cannot be read says so and leaves homens.txt as it was.
     if (l.erro || !qtdLida || invalido > 0) {
-        descartaHomens(h, s);
+        descartaSaida(s);
         return falha(l.erro ? naoLido("pesquisa.txt")
                      : !qtdLida ? "pesquisa.txt: quantidade invalida"
                      : erroDeRegistro(l, invalido, linha));
     }
     std::cout << "O numero de criancas obesas e: " << criancasObesas << std::endl;
     if (!grava) {
-        descartaHomens(h, s);
+        descartaSaida(s);
         return falha("nao foi possivel gravar homens.txt");
     }
     if (!gravaHomens(h, homens, l.bloco, s)) {
         return falha("nao foi possivel gravar homens.txt");
     }
     return termina();
-}
-
-// ===== Reading a record =====
-
-// A sex that can only begin a number is a record short a field: its age
-// would be read from the height, and so on.
-bool comecaNumero(char c)
-{
-    return digito(c) || c == '+' || c == '-' || marcaDecimal(c);
-}
-
-// Reads one record, begun on line linha; a man's line goes to h as its
-// fields are read.
-bool leRegistro(leitor& l, pessoa& reg, homensTxt& h, saida& s, std::size_t& linha)
-{
-    if (!leCaractere(l, reg.sexo)) {
-        return false;
-    }
-    linha = linhaDoCampo(l);
-    if (comecaNumero(reg.sexo) || !leInteiro(l, reg.idade)) {
-        return false;
-    }
-    const bool homem = reg.sexo == 'M' && h.guarda;
-    char* texto = nullptr; // the man's line
-    if (homem) {
-        texto = poeInteiro(poe(abreLinha(h), "M ", 2), reg.idade);
-    }
-    if (!leCampo(l, homem, reg.altura, texto) || !leCampo(l, homem, reg.peso, texto)) {
-        return false;
-    }
-    if (homem) {
-        *texto++ = '\n';
-        fechaLinha(h, texto, s);
-    }
-    return true;
 }

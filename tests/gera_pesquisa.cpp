@@ -68,6 +68,8 @@ std::string forma(std::uint64_t m, unsigned c)
         return "-" + s;
     case 10:
         return decimal(m * 1000003, c + 6, marca); // many digits
+    case 11:
+        return decimal(m * 10000 + 5, c + 4, marca); // a half at the sixth digit
     default:
         return s;
     }

@@ -6,16 +6,23 @@
 # status and every file they leave must be the same, byte for byte.
 #
 #   cmake -DOBESOS=<obesos> -DGERAL=<obesos_geral> -DGERA=<gera_pesquisa>
-#         -DTRABALHO=<scratch folder> -P rapido_e_geral.cmake
+#         -DTRABALHO=<scratch folder> -DGRUPO=<n> -P rapido_e_geral.cmake
+#
+# Each group is a test of its own, so that ctest runs them side by side:
+# groups 1 to 4 a large survey each (and one with an error), groups 5 to 8
+# ten seeds each of surveys of a few records.
 
 set(surveys)
-foreach(semente RANGE 1 4)
-  list(APPEND surveys "${semente} 300000" "${semente}0 100000 erro")
-endforeach()
-foreach(semente RANGE 100 139)
-  math(EXPR n "${semente} % 13")
-  list(APPEND surveys "${semente} ${n}" "${semente} ${n} erro")
-endforeach()
+if(GRUPO LESS_EQUAL 4)
+  list(APPEND surveys "${GRUPO} 300000" "${GRUPO}0 100000 erro")
+else()
+  math(EXPR primeira "100 + (${GRUPO} - 5) * 10")
+  math(EXPR ultima "${primeira} + 9")
+  foreach(semente RANGE ${primeira} ${ultima})
+    math(EXPR n "${semente} % 13")
+    list(APPEND surveys "${semente} ${n}" "${semente} ${n} erro")
+  endforeach()
+endif()
 
 set(diferencas 0)
 foreach(pesquisa IN LISTS surveys)

@@ -1,6 +1,9 @@
 // vogais: copies the first three lines of dados.txt to sem_vogal.txt with
 // every lowercase vowel replaced by an asterisk.
+#include <cerrno> // before <string>: Microsoft's names ERANGE without it
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "../comum/arquivo.h"
@@ -12,52 +15,58 @@
 
 const int LINHAS = 3;
 
+// Read and written a block at a time, so that a line of any length costs
+// this much memory and no more; room is kept after it for the line ends a
+// short file lacks.
+const std::size_t BLOCO = 128 * 1024;
+
+// The tests summed in a byte (c is at most one vowel, so the sum is 0 or
+// 1) rather than joined by ||: a form without a branch that GCC and clang
+// both turn into vector code, masking 16 bytes or more at a time.
 bool vogal(char c)
 {
-    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+    const unsigned char n =
+        static_cast<unsigned char>((c == 'a') + (c == 'e') + (c == 'i') + (c == 'o') + (c == 'u'));
+    return n;
 }
 
-// A byte of the output: to the new file as it comes, so that a line of any
-// length costs no memory; where the old file is written in place, kept in
-// retido until the three lines are read whole, so that a read that fails
-// leaves that file as it was.
-void poe(saida& s, std::string& retido, int c)
+// Every vowel of [p, fim) masked.
+void mascara(char* p, char* fim)
 {
-    if (emLugar(s)) {
-        retido.push_back(static_cast<char>(c));
-    } else {
-        std::putc(c, s.arquivo);
+    for (; p != fim; ++p) {
+        const char c = *p;
+        *p = vogal(c) ? '*' : c;
     }
 }
 
-// Copies one line, less its line end, masking its vowels as it goes; past
-// the end of the file, an empty line. False when a read fails: the C
-// library's error flag tells that from the end of the file on every system
-// (a C++ file buffer may report a failed read as the end).
-bool copiaLinha(std::FILE* arquivo, saida& s, std::string& retido)
+// The next block of the three lines into bloco, masked, and its size: the
+// bytes read, up to the line end of the last line still to be copied
+// (faltam counts them down); at the end of the file, a line end for each
+// line it lacks. 0 once the three lines are copied. A failed read ends them
+// too: the C library's error flag tells it from the end of the file on
+// every system (a C++ file buffer may report a failed read as the end).
+std::size_t proximoBloco(std::FILE* arquivo, char* bloco, int& faltam)
 {
-    for (int c = std::getc(arquivo); c != EOF && c != '\n'; c = std::getc(arquivo)) {
-        poe(s, retido, vogal(static_cast<char>(c)) ? '*' : c);
+    if (faltam == 0) {
+        return 0;
     }
-    poe(s, retido, '\n');
-    return !std::ferror(arquivo);
-}
-
-// Whether the file begins with a UTF-16 mark, read from its first bytes:
-// a byte that may begin one is taken into primeiro (EOF when none is), to be
-// copied first; any other stays in the file.
-bool marcaUtf16Em(std::FILE* arquivo, int& primeiro)
-{
-    primeiro = std::getc(arquivo);
-    if (primeiro != 0xFF && primeiro != 0xFE) {
-        std::ungetc(primeiro, arquivo);
-        primeiro = EOF;
-        return false;
+    char* fim = bloco + std::fread(bloco, 1, BLOCO, arquivo);
+    for (char* p = bloco; faltam > 0 && p != fim; ++p) {
+        p = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
+        if (!p) {
+            break;
+        }
+        if (--faltam == 0) {
+            fim = p + 1; // what follows the third line is not copied
+        }
     }
-    const int segundo = std::getc(arquivo);
-    std::ungetc(segundo, arquivo);
-    const char marca[2] = {static_cast<char>(primeiro), static_cast<char>(segundo)};
-    return segundo != EOF && marcaUtf16(marca, marca + 2);
+    if (faltam > 0 && (std::feof(arquivo) || std::ferror(arquivo))) {
+        std::memset(fim, '\n', static_cast<std::size_t>(faltam)); // a missing line is empty
+        fim += faltam;
+        faltam = 0;
+    }
+    mascara(bloco, fim);
+    return static_cast<std::size_t>(fim - bloco);
 }
 
 int main(int argc, char* argv[])
@@ -68,9 +77,13 @@ int main(int argc, char* argv[])
     if (!arquivo) {
         return falha(falta ? naoExiste("dados.txt") : naoLido("dados.txt"));
     }
-    // Notepad's "Unicode" copied byte by byte would be broken UTF-16.
-    int primeiro = EOF;
-    if (marcaUtf16Em(arquivo, primeiro)) {
+    // Static: too large for the stack of every platform (a browser's).
+    static char bloco[BLOCO + LINHAS];
+    int faltam = LINHAS;
+    std::size_t n = proximoBloco(arquivo, bloco, faltam);
+    // Notepad's "Unicode" copied byte by byte would be broken UTF-16 (its
+    // mark holds no vowel, so it is the same masked).
+    if (!std::ferror(arquivo) && marcaUtf16(bloco, bloco + n)) {
         std::fclose(arquivo);
         return falha("dados.txt: arquivo em UTF-16; salve-o como UTF-8");
     }
@@ -79,14 +92,20 @@ int main(int argc, char* argv[])
         std::fclose(arquivo);
         return falha("nao foi possivel gravar sem_vogal.txt");
     }
+    // To a new file a block at a time, so that a line of any length costs
+    // no more memory; where the old file is written in place, kept in
+    // retido until the three lines are read whole, so that a read that
+    // fails leaves that file as it was.
     std::string retido;
-    if (primeiro != EOF) {
-        poe(s, retido, primeiro); // no vowel, no line end
-    }
-    // A line past the end of the file is written empty.
-    bool lido = true;
-    for (int i = 0; i < LINHAS && lido; ++i) {
-        lido = copiaLinha(arquivo, s, retido);
+    bool lido = !std::ferror(arquivo);
+    while (lido && n > 0) {
+        if (emLugar(s)) {
+            retido.append(bloco, n);
+        } else {
+            escreve(s, bloco, n);
+        }
+        n = proximoBloco(arquivo, bloco, faltam);
+        lido = !std::ferror(arquivo);
     }
     std::fclose(arquivo);
     if (!lido) {
