@@ -4,7 +4,7 @@
 // passed or failed, a failure's first differing line, and how many passed.
 Pagina.conferir = (() => {
   'use strict';
-  const { $ } = Pagina;
+  const { $, concatena } = Pagina;
 
   let conferindo = false;
 
@@ -16,15 +16,6 @@ Pagina.conferir = (() => {
     return b;
   };
   const iguais = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
-  const junta = (partes) => {
-    const todo = new Uint8Array(partes.reduce((n, p) => n + p.length, 0));
-    let i = 0;
-    for (const p of partes) {
-      todo.set(p, i);
-      i += p.length;
-    }
-    return todo;
-  };
 
   // The first line where two texts differ, with where it is.
   function diferenca(onde, esperado, obtido) {
@@ -50,7 +41,7 @@ Pagina.conferir = (() => {
         programa: nome,
         arquivos: antes,
         aoEscrever: (b, fluxo) => (fluxo === 1 ? saida : erro).push(b),
-        aoTerminar: (res) => pronto(compara(caso, antes, res, junta(saida), junta(erro))),
+        aoTerminar: (res) => pronto(compara(caso, antes, res, concatena(saida), concatena(erro))),
       });
       ex.envia(bytes(caso.entrada));
       ex.fimDaEntrada();

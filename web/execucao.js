@@ -5,7 +5,7 @@
 // Baixar saída.
 Pagina.execucao = (() => {
   'use strict';
-  const { $, botao, baixa, banco, terminal, linha, pasta } = Pagina;
+  const { $, botao, baixa, concatena, banco, terminal, linha, pasta } = Pagina;
 
   const descricoes = (self.Programas && Programas.descricao) || {};
   let execucoes = 0;     // runs started, so a late status is not the next run's
@@ -88,15 +88,6 @@ Pagina.execucao = (() => {
     return ultima.length > 200 ? `${ultima.slice(0, 200).join('')}…` : ultima.join('');
   }
 
-  function concatena(partes) {
-    const todo = new Uint8Array(partes.reduce((n, p) => n + p.length, 0));
-    let i = 0;
-    for (const p of partes) {
-      todo.set(p, i);
-      i += p.length;
-    }
-    return todo;
-  }
 
   function terminou(nome, res, dados, arquivoEntrada, quem) {
     rodando = null;

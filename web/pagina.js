@@ -46,9 +46,21 @@ const Pagina = (() => {
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   }
 
+  // The pieces of a stream, as one run of bytes.
+  function concatena(partes) {
+    const todo = new Uint8Array(partes.reduce((n, p) => n + p.length, 0));
+    let i = 0;
+    for (const p of partes) {
+      todo.set(p, i);
+      i += p.length;
+    }
+    return todo;
+  }
+
   return {
     $,
     botao,
     baixa,
+    concatena,
   };
 })();
