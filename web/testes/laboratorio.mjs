@@ -53,9 +53,15 @@ async function compila(pag, nome, fim) {
 const todos = JSON.parse(fs.readFileSync(path.join(build, 'tests', 'exercicio.json'), 'utf8')).casos;
 const casos = todos.filter((c) => c.programa === 'raiz');
 
-// Conferir on the version chosen: the table's rows, by case, and its summary.
+// Conferir on the version chosen: the table this run built, a row a case,
+// and its summary. What an earlier run left is cleared first, so that a
+// Conferir that does nothing is seen, not the table before it.
 async function confereCasos(pag, versao, nome = 'raiz') {
   await pag.getByRole('radio', { name: versao, exact: true }).check();
+  await pag.evaluate(() => {
+    document.getElementById('conferencia-casos').textContent = '';
+    document.getElementById('conferencia-resumo').textContent = '';
+  });
   await botao(pag, 'Conferir').click();
   const resumo = pag.locator('#conferencia-resumo').filter({ hasText: / de \d+ casos passaram$/ });
   await resumo.waitFor({ timeout: ESPERA });
@@ -240,8 +246,9 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   await esperaTerminal(pag, 'Qual o valor de x agora?');
   await pag.keyboard.type(amostra('raiz').entrada);
   await esperaEstado(pag, 'sua versão de raiz terminou');
-  await confere(t, 'sem rede, Conferir confere a edição como antes',
-    (await confereCasos(pag, 'Sua versão')).resumo === c.resumo);
+  const semRede = await confereCasos(pag, 'Sua versão');
+  await confere(t, 'sem rede, Conferir confere a edição como antes, caso a caso',
+    JSON.stringify(semRede) === JSON.stringify(c), JSON.stringify(semRede));
   await confere(t, 'nada saiu da máquina', fora.length === 0, fora.join(' '));
   await contexto.close();
   await semErroDeScript(t);
