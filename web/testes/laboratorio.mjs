@@ -84,6 +84,17 @@ async function rodaRaiz(pag, versao) {
   return (await baixa(pag, 'Baixar saída')).dados;
 }
 
+// The edited raiz compiled and run as Sua versão, typed at its new prompt.
+async function rodaEditado(pag) {
+  await compila(pag, 'raiz');
+  await pag.getByRole('radio', { name: 'Sua versão', exact: true }).check();
+  await pag.getByLabel('Entrada', { exact: true }).selectOption('');
+  await botao(pag, 'Executar').click();
+  await esperaTerminal(pag, 'Qual o valor de x agora?');
+  await pag.keyboard.type(amostra('raiz').entrada);
+  await esperaEstado(pag, 'sua versão de raiz terminou');
+}
+
 test('o laboratório: ver, compilar, executar, guardar e conferir o código de um programa', async (t) => {
   // A server of its own, closed for the offline part.
   const servidor = await servePasta(path.join(build, 'pagina'));
@@ -182,13 +193,7 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   // An edit of a prompt: compiled, run, seen in the terminal.
   await vaiPara(pag, 'raiz', n, col + 'Qual o valor de x'.length);
   await pag.keyboard.type(' agora');
-  await compila(pag, 'raiz');
-  await pag.getByRole('radio', { name: 'Sua versão', exact: true }).check();
-  await pag.getByLabel('Entrada', { exact: true }).selectOption('');
-  await botao(pag, 'Executar').click();
-  await esperaTerminal(pag, 'Qual o valor de x agora?');
-  await pag.keyboard.type(amostra('raiz').entrada);
-  await esperaEstado(pag, 'sua versão de raiz terminou');
+  await rodaEditado(pag);
   await confereBytes(t, 'Original roda o programa da página', await rodaRaiz(pag, 'Original'), amostra('raiz').saida);
   // Conferir on the edit: the sample's case fails at its first line.
   const c = await confereCasos(pag, 'Sua versão');
@@ -239,13 +244,7 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   await abreCodigo(pag);
   await confereBytes(t, 'depois de recarregar, sem rede, a edição está lá', (await baixa(pag, 'Baixar main.cpp')).dados,
     Buffer.from(editado));
-  await compila(pag, 'raiz');
-  await pag.getByRole('radio', { name: 'Sua versão', exact: true }).check();
-  await pag.getByLabel('Entrada', { exact: true }).selectOption('');
-  await botao(pag, 'Executar').click();
-  await esperaTerminal(pag, 'Qual o valor de x agora?');
-  await pag.keyboard.type(amostra('raiz').entrada);
-  await esperaEstado(pag, 'sua versão de raiz terminou');
+  await rodaEditado(pag);
   const semRede = await confereCasos(pag, 'Sua versão');
   await confere(t, 'sem rede, Conferir confere a edição como antes, caso a caso',
     JSON.stringify(semRede) === JSON.stringify(c), JSON.stringify(semRede));
