@@ -199,8 +199,35 @@ Pagina.compilador = (() => {
     return { executa: (op) => executaSua(compilados.get(nome), op) };
   }
 
-  // As Executor.executa, for a student's version.
+  // How a student's version waits for what is typed: JSPI suspends its
+  // read; else it blocks on a shared buffer, which a cross-origin isolated
+  // page has (the service worker serves the page so); else it cannot wait.
+  function modoDeEspera() {
+    if (typeof WebAssembly.Suspending === 'function') {
+      return 'jspi';
+    }
+    return self.crossOriginIsolated && typeof SharedArrayBuffer === 'function' ? 'sab' : 'nenhum';
+  }
+
+  // What the status says of a version that could not wait for its input.
+  function semEspera() {
+    const recarregar = navigator.serviceWorker && navigator.serviceWorker.controller && window.top === window;
+    return 'este navegador não deixa a sua versão esperar pelo que se digita (não tem JSPI nem SharedArrayBuffer)'
+      + (recarregar ? '; recarregue a página e compile de novo' : '; uma Entrada de arquivo e Conferir funcionam');
+  }
+
+  // The shared buffer's state word, as laboratorio/roda.mjs reads it.
+  const VAZIO = 0;
+  const CHEIO = 1;
+  const FIM = 2;
+  const PEDACO = 65536; // the most of one chunk the buffer holds
+
+  // As Executor.executa, for a student's version. The input sent before the
+  // worker starts goes with its first message; after, as messages, or
+  // ('sab') a chunk at a time into the shared buffer, once the worker has
+  // taken the one before.
   function executaSua(wasm, op) {
+    const modo = modoDeEspera();
     const t = new Worker('laboratorio/roda.mjs', { type: 'module' });
     let acabou = false;
     const fim = (res) => {
@@ -210,33 +237,77 @@ Pagina.compilador = (() => {
         op.aoTerminar(res);
       }
     };
-    const espera = [];
-    let pronto = false;
-    const manda = (m) => (pronto ? t.postMessage(m) : espera.push(m));
+    const fila = [];
+    let entradaAcabou = false;
+    let comecou = false;
+    const canal = modo === 'sab' ? new SharedArrayBuffer(8 + PEDACO) : null;
+    const estado = canal && new Int32Array(canal, 0, 2);
+    const bytes = canal && new Uint8Array(canal, 8);
+    const bombeia = () => {
+      if (!comecou || !canal || Atomics.load(estado, 0) !== VAZIO) {
+        return;
+      }
+      if (fila.length > 0) {
+        let b = fila[0];
+        if (b.length > PEDACO) {
+          fila[0] = b.subarray(PEDACO);
+          b = b.subarray(0, PEDACO);
+        } else {
+          fila.shift();
+        }
+        bytes.set(b);
+        estado[1] = b.length;
+        Atomics.store(estado, 0, CHEIO);
+        Atomics.notify(estado, 0);
+      } else if (entradaAcabou) {
+        Atomics.store(estado, 0, FIM);
+        Atomics.notify(estado, 0);
+      }
+    };
     t.onmessage = (ev) => {
       const m = ev.data;
       if (m.tipo === 'escreve') {
         op.aoEscrever(m.bytes, m.fluxo);
       } else if (m.tipo === 'espera') {
         (op.aoEsperar || (() => {}))();
+      } else if (m.tipo === 'leu') {
+        bombeia();
       } else if (m.tipo === 'terminou') {
         fim({ status: m.status, arquivos: m.arquivos, pastas: [] });
+      } else if (m.tipo === 'semEspera') {
+        fim({ erro: semEspera() });
       } else if (m.tipo === 'falhou') {
         fim({ erro: m.erro });
       }
     };
     t.onerror = (ev) => fim({ erro: ev.message || 'a sua versão não rodou' });
     Promise.resolve(op.arquivos).then((arquivos) => {
-      t.postMessage({ tipo: 'executa', nome: op.programa, wasm, arquivos });
-      pronto = true;
-      for (const m of espera) {
-        t.postMessage(m);
-      }
+      t.postMessage({ tipo: 'executa', nome: op.programa, wasm, arquivos, modo, canal,
+        entrada: fila.splice(0), acabou: entradaAcabou });
+      comecou = true;
     });
+    // Before the start, and with the shared buffer, the input waits here.
+    const porMensagem = () => comecou && !canal;
     return {
-      envia: (bytes) => manda({ tipo: 'entrada', bytes }),
-      fimDaEntrada: () => manda({ tipo: 'fim' }),
+      envia: (b) => {
+        if (porMensagem()) {
+          t.postMessage({ tipo: 'entrada', bytes: b });
+        } else {
+          fila.push(b);
+          bombeia();
+        }
+      },
+      fimDaEntrada: () => {
+        entradaAcabou = true;
+        if (porMensagem()) {
+          t.postMessage({ tipo: 'fim' });
+        } else {
+          bombeia();
+        }
+      },
       para: () => fim({ parado: true }),
+      // Without a way to wait, a file given as input goes in whole at once.
+      adiantada: modo === 'nenhum',
     };
   }
 

@@ -165,7 +165,12 @@ Pagina.linha = (() => {
       i = fim;
     }
     pendentes.push({ texto: '', fim: '', acabou: true });
-    if (pedindo) {
+    if (ex.adiantada) {
+      // A run that cannot wait to be asked gets it all now, as < gives it.
+      while (pendentes.length > 0) {
+        entrega(pendentes.shift());
+      }
+    } else if (pedindo) {
       entrega(pendentes.shift());
     }
   }

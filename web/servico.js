@@ -55,6 +55,21 @@ self.addEventListener('activate', (ev) => {
     .then(() => self.clients.claim()));
 });
 
+// Every answer cross-origin isolated: where the browser has no JSPI, a
+// student's version compiled in the lab waits for its input on a
+// SharedArrayBuffer, which only an isolated page has. Every file is the
+// page's own, so the isolation refuses nothing it loads.
+function isolada(r) {
+  if (r.type === 'opaque' || r.type === 'opaqueredirect' || r.status === 0) {
+    return r;
+  }
+  const cabecalhos = new Headers(r.headers);
+  cabecalhos.set('Cross-Origin-Opener-Policy', 'same-origin');
+  cabecalhos.set('Cross-Origin-Embedder-Policy', 'require-corp');
+  cabecalhos.set('Cross-Origin-Resource-Policy', 'same-origin');
+  return new Response(r.body, { status: r.status, statusText: r.statusText, headers: cabecalhos });
+}
+
 self.addEventListener('fetch', (ev) => {
   const pedido = ev.request;
   if (pedido.method !== 'GET' || new URL(pedido.url).origin !== location.origin) {
@@ -65,7 +80,7 @@ self.addEventListener('fetch', (ev) => {
   const chave = url.href.startsWith(self.registration.scope) && url.pathname.endsWith('/')
     ? new URL('index.html', url).href : pedido;
   if (url.href.startsWith(new URL('laboratorio/', self.registration.scope).href)) {
-    ev.respondWith(guardaAoBuscar(pedido));
+    ev.respondWith(guardaAoBuscar(pedido).then(isolada));
     return;
   }
   // A part loaded on demand (under sob-demanda/) is kept once fetched.
@@ -81,7 +96,7 @@ self.addEventListener('fetch', (ev) => {
       }
       return r;
     });
-  })));
+  }).then(isolada)));
 });
 
 // A lab's file from its cache, else fetched and kept there whole.

@@ -1,21 +1,41 @@
 // Runs the student's version of a program (wasm32-wasi, as the page's
 // compiler made it) in a worker of its own, bundled with its WASI (the
 // package @bjorn3/browser_wasi_shim) at build time: the folder's files in
-// memory, the console's bytes to the page. Standard input waits for the
-// page through JSPI (WebAssembly.Suspending): the module, built without
-// Asyncify, is suspended in its read. One message starts it:
-//   { tipo: 'executa', nome, wasm, arquivos: [{ nome, dados }] }
-// then { tipo: 'entrada', bytes } and { tipo: 'fim' } as the page sends them;
-// it answers { tipo: 'escreve', fluxo, bytes }, { tipo: 'espera' } (a read
-// finds nothing sent) and, last, { tipo: 'terminou', status, arquivos } or
+// memory, the console's bytes to the page. A read of standard input that
+// finds nothing sent waits for the page in one of two ways, as the page
+// chose (modo):
+//   'jspi'    the module, built without Asyncify, is suspended in its read
+//             (WebAssembly.Suspending); the input comes as messages;
+//   'sab'     the read blocks in Atomics.wait on a SharedArrayBuffer the
+//             page fills (a cross-origin isolated page, where there is no
+//             JSPI): a state word, a length, then the bytes of one chunk;
+//   'nenhum'  it cannot wait: what was sent before it reads is its input,
+//             and a read that would wait ends the run ({ tipo: 'semEspera' }).
+// One message starts it:
+//   { tipo: 'executa', nome, wasm, arquivos: [{ nome, dados }], modo, canal,
+//     entrada: [bytes], acabou }
+// with the input sent so far; then, but for 'sab', { tipo: 'entrada', bytes }
+// and { tipo: 'fim' } as the page sends them. It answers
+// { tipo: 'escreve', fluxo, bytes }, { tipo: 'espera' } (a read finds
+// nothing sent), { tipo: 'leu' } ('sab': the buffer is free again) and, last,
+// { tipo: 'terminou', status, arquivos }, { tipo: 'semEspera' } or
 // { tipo: 'falhou', erro }.
 import {
   WASI, WASIProcExit, File, OpenFile, PreopenDirectory, ConsoleStdout,
 } from '@bjorn3/browser_wasi_shim';
 
+// The shared buffer's state word, as the page's side (compilador.js) has it.
+const VAZIO = 0;
+const CHEIO = 1;
+const FIM = 2;
+
 const entrada = [];   // chunks sent, not yet read
 let acabou = false;   // the page ended the input
-let acorda = null;    // the read waiting for input
+let acorda = null;    // the read waiting for input ('jspi')
+let canal = null;     // 'sab': { estado: Int32Array, bytes: Uint8Array }
+
+// A read that could not wait: thrown through the module to _start's caller.
+class SemEspera extends Error {}
 
 function chega() {
   if (acorda) {
@@ -25,13 +45,8 @@ function chega() {
   }
 }
 
-// What the read takes: up to n bytes of what was sent, after waiting for
-// some (an empty answer is the input's end).
-async function le(n) {
-  while (entrada.length === 0 && !acabou) {
-    self.postMessage({ tipo: 'espera' });
-    await new Promise((r) => { acorda = r; });
-  }
+// Up to n bytes of the first chunk at hand (an empty answer is the end).
+function tira(n) {
   if (entrada.length === 0) {
     return new Uint8Array(0);
   }
@@ -44,6 +59,37 @@ async function le(n) {
   return primeiro.subarray(0, n);
 }
 
+// 'jspi': what the read takes, after waiting for some input.
+async function leSuspenso(n) {
+  while (entrada.length === 0 && !acabou) {
+    self.postMessage({ tipo: 'espera' });
+    await new Promise((r) => { acorda = r; });
+  }
+  return tira(n);
+}
+
+// 'sab' and 'nenhum': the same, the worker blocked while it waits.
+function leBloqueado(n) {
+  while (entrada.length === 0 && !acabou) {
+    if (!canal) {
+      throw new SemEspera();
+    }
+    const { estado, bytes } = canal;
+    const agora = Atomics.load(estado, 0);
+    if (agora === CHEIO) {
+      entrada.push(bytes.slice(0, estado[1]));
+      Atomics.store(estado, 0, VAZIO);
+      self.postMessage({ tipo: 'leu' });
+    } else if (agora === FIM) {
+      acabou = true;
+    } else {
+      self.postMessage({ tipo: 'espera' });
+      Atomics.wait(estado, 0, VAZIO);
+    }
+  }
+  return tira(n);
+}
+
 function escreve(fluxo) {
   return new ConsoleStdout((b) => {
     const bytes = new Uint8Array(b);
@@ -51,10 +97,60 @@ function escreve(fluxo) {
   });
 }
 
+// The first buffer of a read's list with room in it, if any.
+function primeiro(memoria, iovs, quantos) {
+  const v = new DataView(memoria.buffer);
+  for (let i = 0; i < quantos; ++i) {
+    const tam = v.getUint32(iovs + 8 * i + 4, true);
+    if (tam > 0) {
+      return { pos: v.getUint32(iovs + 8 * i, true), tam };
+    }
+  }
+  return null;
+}
+
+// What a read got, put where it asked: one chunk a read, as a console gives
+// a line.
+function poe(memoria, onde, lidos, b) {
+  if (b.length > 0) {
+    new Uint8Array(memoria.buffer, onde.pos, b.length).set(b);
+  }
+  new DataView(memoria.buffer).setUint32(lidos, b.length, true);
+  return 0;
+}
+
+// fd_read: standard input as the page sends it; every other read as the
+// WASI has it.
+function leitura(jspi, memoria, outra) {
+  const vazio = new Uint8Array(0);
+  if (jspi) {
+    return new WebAssembly.Suspending(async (fd, iovs, quantos, lidos) => {
+      if (fd !== 0) {
+        return outra(fd, iovs, quantos, lidos);
+      }
+      const onde = primeiro(memoria(), iovs, quantos);
+      return poe(memoria(), onde, lidos, onde ? await leSuspenso(onde.tam) : vazio);
+    });
+  }
+  return (fd, iovs, quantos, lidos) => {
+    if (fd !== 0) {
+      return outra(fd, iovs, quantos, lidos);
+    }
+    const onde = primeiro(memoria(), iovs, quantos);
+    return poe(memoria(), onde, lidos, onde ? leBloqueado(onde.tam) : vazio);
+  };
+}
+
 async function executa(m) {
-  if (typeof WebAssembly.Suspending !== 'function') {
+  entrada.push(...m.entrada);
+  acabou = acabou || m.acabou;
+  const jspi = m.modo === 'jspi';
+  if (jspi && typeof WebAssembly.Suspending !== 'function') {
     self.postMessage({ tipo: 'falhou', erro: 'este navegador não suspende a leitura de um programa WebAssembly (JSPI)' });
     return;
+  }
+  if (m.modo === 'sab') {
+    canal = { estado: new Int32Array(m.canal, 0, 2), bytes: new Uint8Array(m.canal, 8) };
   }
   const dados = new Map(m.arquivos.map((a) => [a.nome, a.dados]));
   const conteudo = new Map(m.arquivos.map((a) => [a.nome, new File(a.dados)]));
@@ -62,35 +158,18 @@ async function executa(m) {
   const wasi = new WASI([m.nome], [], [new OpenFile(new File([])), escreve(1), escreve(2), pasta]);
   let memoria = null;
   const importa = { ...wasi.wasiImport };
-  const leSincrono = wasi.wasiImport.fd_read;
-  // Standard input from the page; every other read as the WASI has it.
-  importa.fd_read = new WebAssembly.Suspending(async (fd, iovs, quantos, lidos) => {
-    if (fd !== 0) {
-      return leSincrono(fd, iovs, quantos, lidos);
-    }
-    const v = new DataView(memoria.buffer);
-    let total = 0;
-    for (let i = 0; i < quantos; ++i) {
-      const pos = v.getUint32(iovs + 8 * i, true);
-      const tam = v.getUint32(iovs + 8 * i + 4, true);
-      if (tam === 0) {
-        continue;
-      }
-      const b = await le(tam);
-      new Uint8Array(memoria.buffer, pos, b.length).set(b);
-      total += b.length;
-      break; // one chunk a read, as a console gives a line
-    }
-    new DataView(memoria.buffer).setUint32(lidos, total, true);
-    return 0;
-  });
+  importa.fd_read = leitura(jspi, () => memoria, wasi.wasiImport.fd_read);
   let status;
   try {
     const { instance } = await WebAssembly.instantiate(m.wasm, { wasi_snapshot_preview1: importa });
     memoria = instance.exports.memory;
     wasi.inst = instance;
     try {
-      await WebAssembly.promising(instance.exports._start)();
+      if (jspi) {
+        await WebAssembly.promising(instance.exports._start)();
+      } else {
+        instance.exports._start();
+      }
       status = 0;
     } catch (e) {
       if (!(e instanceof WASIProcExit)) {
@@ -99,6 +178,10 @@ async function executa(m) {
       status = e.code;
     }
   } catch (e) {
+    if (e instanceof SemEspera) {
+      self.postMessage({ tipo: 'semEspera' });
+      return;
+    }
     // A trap (a throw in the library, compiled without exceptions) is a
     // failed run, as a crash is on a console.
     self.postMessage({ tipo: 'falhou', erro: String(e && e.message ? e.message : e) });

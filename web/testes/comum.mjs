@@ -176,8 +176,12 @@ export async function abre(navegador, endereco, fora, opcoes) {
   return { contexto, pag };
 }
 
-export async function novaAba(contexto, endereco, fora) {
+// antes: a script run in the page before its own, at every load.
+export async function novaAba(contexto, endereco, fora, antes) {
   const pag = await contexto.newPage();
+  if (antes) {
+    await pag.addInitScript(antes);
+  }
   pag.on('pageerror', (e) => errosDeScript.push(e.message));
   pag.on('request', (r) => {
     const u = new URL(r.url());

@@ -3,8 +3,9 @@
 // before; Compilar asks before the compiler is fetched, then compiles; the
 // unchanged program compiled in the page gives the sample's bytes; a syntax
 // error is shown at its line; an edit is kept across a reload and a second
-// tab, restored with Desfazer, and compiled and run offline; opened as a
-// file, Compilar says why it cannot. One browser context loads the compiler
+// tab, restored with Desfazer, and compiled and run offline; without JSPI it
+// waits for input on a shared buffer, and says so where it cannot; opened as
+// a file, Compilar says why it cannot. One browser context loads the compiler
 // over the network and once more offline, for all of it.
 //
 //   node web/testes/laboratorio.mjs <build folder>
@@ -229,6 +230,51 @@ test('o laboratório: ver, compilar, executar, guardar e conferir o código de u
   await abreCodigo(outra);
   await confereBytes(t, 'outra aba mostra a edição', (await baixa(outra, 'Baixar main.cpp')).dados, Buffer.from(editado));
   await outra.close();
+
+  // Where the browser has no JSPI (hidden from the page here), the page the
+  // service worker served is cross-origin isolated, and the edit compiled
+  // there waits for what is typed on a SharedArrayBuffer; with neither,
+  // what is given before it reads is its input, and a read that would wait
+  // says why it cannot.
+  const editadaSaida = Buffer.from(amostra('raiz').saida.toString()
+    .replace('Qual o valor de x?', 'Qual o valor de x agora?'));
+  const semJspi = await novaAba(contexto, servidor.endereco, fora, () => { delete WebAssembly.Suspending; });
+  await confere(t, 'sem JSPI, a página servida pelo service worker é isolada',
+    await semJspi.evaluate(() => self.crossOriginIsolated && typeof WebAssembly.Suspending === 'undefined'));
+  await semJspi.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  await abreCodigo(semJspi);
+  await rodaEditado(semJspi);
+  await confereBytes(t, 'sem JSPI, a sua versão espera o que se digita', (await baixa(semJspi, 'Baixar saída')).dados,
+    editadaSaida);
+  const semJspiConferir = await confereCasos(semJspi, 'Sua versão');
+  await confere(t, 'sem JSPI, Conferir confere como com JSPI', JSON.stringify(semJspiConferir) === JSON.stringify(c),
+    JSON.stringify(semJspiConferir));
+  await semJspi.close();
+
+  const semEspera = await novaAba(contexto, servidor.endereco, fora, () => {
+    delete WebAssembly.Suspending;
+    Object.defineProperty(self, 'crossOriginIsolated', { value: false });
+  });
+  await semEspera.getByLabel('Programa', { exact: true }).selectOption('raiz');
+  await abreCodigo(semEspera);
+  await compila(semEspera, 'raiz');
+  const semEsperaConferir = await confereCasos(semEspera, 'Sua versão');
+  await confere(t, 'sem JSPI nem isolamento, Conferir confere como antes',
+    JSON.stringify(semEsperaConferir) === JSON.stringify(c), JSON.stringify(semEsperaConferir));
+  await semEspera.getByLabel('Enviar arquivos').setInputFiles({ name: 'respostas.txt', mimeType: 'text/plain',
+    buffer: Buffer.from(amostra('raiz').entrada) });
+  await semEspera.getByLabel('Entrada', { exact: true }).selectOption('respostas.txt');
+  await botao(semEspera, 'Executar').click();
+  await esperaEstado(semEspera, 'sua versão de raiz terminou (respostas de respostas.txt)');
+  await confereBytes(t, 'sem JSPI nem isolamento, uma Entrada de arquivo é a entrada',
+    (await baixa(semEspera, 'Baixar saída')).dados, editadaSaida);
+  await semEspera.getByLabel('Entrada', { exact: true }).selectOption('');
+  await botao(semEspera, 'Executar').click();
+  const diz = await semEspera.getByRole('status').filter({ hasText: 'sua versão de raiz falhou' })
+    .innerText({ timeout: ESPERA });
+  await confere(t, 'sem JSPI nem isolamento, digitar diz por que a sua versão não espera',
+    /não deixa a sua versão esperar/.test(diz) && /recarregue a página/.test(diz), diz);
+  await semEspera.close();
 
   // Restaurar o original, then Desfazer.
   await botao(pag, 'Restaurar o original').click();
