@@ -12,23 +12,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import url from 'node:url';
+import { leOpcoes } from './opcoes.mjs';
 
-const args = process.argv.slice(2);
-const op = { programa: [] };
-while (args.length > 0) {
-  const a = args.shift();
-  if (a.startsWith('--')) {
-    op[a.slice(2)] = args.shift();
-  } else {
-    op.programa.push(a);
-  }
-}
-for (const k of ['fonte', 'npm', 'destino', 'definicoes']) {
-  if (!op[k]) {
-    console.error(`laboratorio.mjs: falta --${k}`);
-    process.exit(2);
-  }
-}
+const op = leOpcoes('laboratorio.mjs', ['fonte', 'npm', 'destino', 'definicoes']);
 
 const modulos = path.join(op.npm, 'node_modules');
 const lab = path.join(op.destino, 'laboratorio');

@@ -7,28 +7,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { leOpcoes } from './opcoes.mjs';
 
-const args = process.argv.slice(2);
-const op = { exemplo: [], programa: [] };
-while (args.length > 0) {
-  const a = args.shift();
-  if (a.startsWith('--')) {
-    const nome = a.slice(2);
-    if (Array.isArray(op[nome])) {
-      op[nome].push(args.shift());
-    } else {
-      op[nome] = args.shift();
-    }
-  } else {
-    op.programa.push(a);
-  }
-}
-for (const k of ['fonte', 'npm', 'destino', 'versao']) {
-  if (!op[k]) {
-    console.error(`monta.mjs: falta --${k}`);
-    process.exit(2);
-  }
-}
+const op = leOpcoes('monta.mjs', ['fonte', 'npm', 'destino', 'versao'], ['exemplo']);
 
 const web = path.join(op.fonte, 'web');
 const xterm = path.join(op.npm, 'node_modules', '@xterm', 'xterm');

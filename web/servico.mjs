@@ -7,18 +7,9 @@
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import { leOpcoes } from './opcoes.mjs';
 
-const args = process.argv.slice(2);
-const op = {};
-while (args.length > 0) {
-  op[args.shift().replace(/^--/, '')] = args.shift();
-}
-for (const k of ['fonte', 'destino', 'versao']) {
-  if (!op[k]) {
-    console.error(`servico.mjs: falta --${k}`);
-    process.exit(2);
-  }
-}
+const op = leOpcoes('servico.mjs', ['fonte', 'destino', 'versao']);
 
 const ele = 'servico.js';
 function arquivos(pasta, rel) {

@@ -119,36 +119,27 @@ function poe(memoria, onde, lidos, b) {
   return 0;
 }
 
-// fd_read: standard input as the page sends it; every other read as the
-// WASI has it.
+// fd_read: standard input as the page sends it (with JSPI, a promise the
+// module is suspended on); every other read as the WASI has it.
 function leitura(jspi, memoria, outra) {
-  const vazio = new Uint8Array(0);
-  if (jspi) {
-    return new WebAssembly.Suspending(async (fd, iovs, quantos, lidos) => {
-      if (fd !== 0) {
-        return outra(fd, iovs, quantos, lidos);
-      }
-      const onde = primeiro(memoria(), iovs, quantos);
-      return poe(memoria(), onde, lidos, onde ? await leSuspenso(onde.tam) : vazio);
-    });
-  }
-  return (fd, iovs, quantos, lidos) => {
+  const le = (fd, iovs, quantos, lidos) => {
     if (fd !== 0) {
       return outra(fd, iovs, quantos, lidos);
     }
     const onde = primeiro(memoria(), iovs, quantos);
-    return poe(memoria(), onde, lidos, onde ? leBloqueado(onde.tam) : vazio);
+    const poeLido = (b) => poe(memoria(), onde, lidos, b);
+    if (!onde) {
+      return poeLido(new Uint8Array(0));
+    }
+    return jspi ? leSuspenso(onde.tam).then(poeLido) : poeLido(leBloqueado(onde.tam));
   };
+  return jspi ? new WebAssembly.Suspending(le) : le;
 }
 
 async function executa(m) {
   entrada.push(...m.entrada);
-  acabou = acabou || m.acabou;
+  acabou = m.acabou;
   const jspi = m.modo === 'jspi';
-  if (jspi && typeof WebAssembly.Suspending !== 'function') {
-    self.postMessage({ tipo: 'falhou', erro: 'este navegador não suspende a leitura de um programa WebAssembly (JSPI)' });
-    return;
-  }
   if (m.modo === 'sab') {
     canal = { estado: new Int32Array(m.canal, 0, 2), bytes: new Uint8Array(m.canal, 8) };
   }
